@@ -1,13 +1,22 @@
 #include "app/MainWindow.h"
 #include "app/PlaceholderScreen.h"
 #include "app/Router.h"
+#include "core/storage/KeyValueStore.h"
 #include "shell/ShellApplication.h"
 #include "shell/StartupContext.h"
 #include "shell/boundary/ErrorBoundary.h"
 #include "shell/config/AppConfig.h"
 #include "shell/deeplink/DeepLink.h"
 #include "shell/instance/SingleInstance.h"
+#include "shell/notices/NoticeOverlay.h"
+#include "shell/notices/ShellNotices.h"
 #include "shell/process/ProcessControl.h"
+#include "shell/update/UpdateChecks.h"
+#include "shell/update/UpdateFeedBanner.h"
+#include "shell/update/UpdateFeedModel.h"
+#include "shell/update/UpdatePrompt.h"
+#include "shell/update/UpdatePromptModel.h"
+#include "shell/update/Updater.h"
 
 #include <QMessageBox>
 #include <cstdio>
@@ -52,6 +61,7 @@ int main(int argc, char **argv)
     shell::SingleInstance instance(shell::SingleInstance::defaultKey(config.identifier));
     if (!instance.claimOrHandOver(link))
         return 0;
+    shell::Updater updater(shell::Updater::settingsFor(config));
     shell::ProcessControl process([&instance] { instance.release(); });
     shell::DeepLinkHandler deepLinks;
 
@@ -67,7 +77,8 @@ int main(int argc, char **argv)
 
     app::MainWindow window(config, [](const QString &location) { return new app::PlaceholderScreen(location); });
     application.setErrorSink([&window](const QString &error) { window.errorBoundary().catchError(error); });
-    QObject::connect(&window, &app::MainWindow::routed, [](const QString &path) { trace(QStringLiteral("route ") + path); });
+    QObject::connect(&window, &app::MainWindow::routed,
+                     [](const QString &path) { trace(QStringLiteral("route ") + path); });
     QObject::connect(&deepLinks, &shell::DeepLinkHandler::navigate, &window,
                      [&window](const QString &path) { window.router().navigate(path); });
     QObject::connect(&instance, &shell::SingleInstance::activationRequested, &window, [&window] {
@@ -77,7 +88,21 @@ int main(int argc, char **argv)
     QObject::connect(&instance, &shell::SingleInstance::linkReceived, &deepLinks,
                      [&deepLinks](const QString &url) { deepLinks.handle({url}); });
 
+    shell::ShellNotices notices;
+    auto *noticeOverlay = new shell::NoticeOverlay(&window);
+    QObject::connect(&notices, &shell::ShellNotices::notice, noticeOverlay, &shell::NoticeOverlay::present);
+
+    shell::UpdatePromptModel prompt(updater, [&process](QString *error) { return process.restart(error); });
+    shell::UpdatePrompt promptView(prompt, &window);
+    shell::UpdateChecks updateChecks(updater, notices);
+    QObject::connect(&updateChecks, &shell::UpdateChecks::updateFound, &prompt, &shell::UpdatePromptModel::offer);
+    QObject::connect(&application, &shell::ShellApplication::checkUpdateRequested, &updateChecks,
+                     &shell::UpdateChecks::checkOnRequest);
+    window.addTopStrip(new shell::UpdateFeedBanner(
+        new shell::UpdateFeedModel(QUrl(config.siteUrl), config.version, core::FileStore::userStore())));
+
     window.show();
+    updateChecks.checkAtStart();
     if (!link.isEmpty())
         deepLinks.handle({link});
     trace(QStringLiteral("ready"));

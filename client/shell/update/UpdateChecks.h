@@ -1,0 +1,29 @@
+#pragma once
+
+#include "shell/update/Updater.h"
+
+#include <QObject>
+
+namespace tamarel::shell {
+
+class ShellNotices;
+
+// The two ways an update check starts: once at start, silent unless an update
+// is found, and on request ("tamarel:check-update"), which always answers.
+class UpdateChecks : public QObject {
+    Q_OBJECT
+public:
+    UpdateChecks(Updater &updater, ShellNotices &notices, QObject *parent = nullptr);
+
+    void checkAtStart();
+    void checkOnRequest();
+
+Q_SIGNALS:
+    void updateFound(const tamarel::shell::Update &update);
+
+private:
+    Updater &m_updater;
+    ShellNotices &m_notices;
+};
+
+} // namespace tamarel::shell
