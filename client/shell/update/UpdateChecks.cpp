@@ -16,6 +16,7 @@ void UpdateChecks::checkAtStart()
     m_updater.check(this, [this](const UpdateCheck &result) {
         if (result.update)
             Q_EMIT updateFound(*result.update);
+        Q_EMIT checkDone();
     });
 }
 
@@ -28,6 +29,7 @@ void UpdateChecks::checkOnRequest()
             m_notices.post(ShellNotices::Kind::Error, tr("Could not check for updates"));
         else
             m_notices.post(ShellNotices::Kind::Success, tr("You're on the latest version"));
+        Q_EMIT checkDone();
     });
 }
 

@@ -20,6 +20,8 @@ public:
 
 Q_SIGNALS:
     void updateFound(const tamarel::shell::Update &update);
+    // A check is over, whatever its answer.
+    void checkDone();
 
 private:
     Updater &m_updater;

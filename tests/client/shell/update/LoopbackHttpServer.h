@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QTcpServer>
+#include <QUrl>
+
+// A small HTTP server on 127.0.0.1 for update tests: each path answers with a
+// fixed response, and every request is recorded.
+class LoopbackHttpServer : public QObject {
+    Q_OBJECT
+public:
+    struct Response {
+        int status = 200;
+        QByteArray body;
+        bool sendLength = true; // without it the body ends when the connection closes
+        QByteArray location;    // for redirects
+    };
+    struct Request {
+        QByteArray path;
+        QHash<QByteArray, QByteArray> headers; // names in lower case
+    };
+
+    LoopbackHttpServer();
+
+    void serve(const QByteArray &path, Response response) { m_routes.insert(path, std::move(response)); }
+    QUrl url(const QByteArray &path) const;
+    const QList<Request> &requests() const { return m_requests; }
+
+private:
+    void answer(class QTcpSocket *socket);
+
+    QTcpServer m_server;
+    QHash<QByteArray, Response> m_routes;
+    QList<Request> m_requests;
+};
