@@ -11,7 +11,7 @@ packages=(
   libxlsxwriter-dev libgumbo-dev libcurl4-openssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   postgresql minisign xvfb xauth wrk dbus gnome-keyring poppler-utils imagemagick
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-noto-color-emoji
 )
 
 missing=()

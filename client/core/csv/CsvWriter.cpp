@@ -1,0 +1,57 @@
+#include "core/csv/CsvWriter.h"
+
+namespace tamarel::core::csv {
+
+namespace {
+
+// A spreadsheet runs a cell starting with one of these as a formula.
+bool startsLikeFormula(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    switch (text.front().unicode()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+CsvCell CsvCell::amount(double value)
+{
+    CsvCell cell(QString::number(value, 'f', 2));
+    cell.isAmount = true;
+    return cell;
+}
+
+QString csvField(const CsvCell &cell)
+{
+    QString text = cell.value;
+    if (!cell.isAmount && startsLikeFormula(text))
+        text.prepend(QLatin1Char('\''));
+    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QByteArray writeCsv(const QList<CsvRow> &rows)
+{
+    QString out;
+    for (const CsvRow &row : rows) {
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (i > 0)
+                out += QLatin1Char(',');
+            out += csvField(row[i]);
+        }
+        out += QStringLiteral("\r\n");
+    }
+    return out.toUtf8();
+}
+
+} // namespace tamarel::core::csv

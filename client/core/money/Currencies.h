@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace tamarel::core {
+
+struct Currency {
+    QString code; // "AED"
+    QString name; // "United Arab Emirates Dirham"
+};
+
+// Every ISO 4217 currency in current use, with its English name, by name.
+const QList<Currency> &isoCurrencies();
+
+} // namespace tamarel::core

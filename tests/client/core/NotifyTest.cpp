@@ -1,0 +1,120 @@
+#include "ManualClock.h"
+#include "core/notify/Notifier.h"
+#include "core/notify/ToastHost.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tamarel::core;
+
+namespace {
+
+class Toasts : public testing::Test {
+protected:
+    Toasts()
+    {
+        window.resize(900, 600);
+        window.show();
+    }
+
+    QStringList shownTexts(int id) const
+    {
+        QStringList texts;
+        if (ToastView *view = host.viewOf(id)) {
+            for (const QLabel *label : view->findChildren<QLabel *>())
+                texts << label->text();
+        }
+        return texts;
+    }
+
+    ManualClock clock;
+    Notifier notifier{nullptr, clock.schedule()};
+    QWidget window;
+    ToastHost host{notifier, &window, 56};
+};
+
+TEST_F(Toasts, TwoRaisedTogetherBothShowAndTheErrorOutlivesTheSuccess)
+{
+    const int saved = notifier.success(QStringLiteral("Invoice issued"));
+    const int failed = notifier.error(QStringLiteral("Failed to send e-mail"));
+    ASSERT_NE(saved, failed);
+    ASSERT_TRUE(host.viewOf(saved) && host.viewOf(failed));
+    EXPECT_TRUE(host.viewOf(saved)->isVisible());
+    EXPECT_TRUE(host.viewOf(failed)->isVisible());
+
+    // Stacked in the top-right corner below the navigation bar, the newer below the older.
+    const QRect first(host.viewOf(saved)->mapTo(&window, QPoint(0, 0)), host.viewOf(saved)->size());
+    const QRect second(host.viewOf(failed)->mapTo(&window, QPoint(0, 0)), host.viewOf(failed)->size());
+    EXPECT_GT(first.top(), 56);
+    EXPECT_GT(second.top(), first.bottom());
+    EXPECT_LE(second.top() - first.bottom(), 16);
+    EXPECT_EQ(first.right(), second.right());
+    EXPECT_GT(first.right(), window.width() - 40);
+    EXPECT_LT(first.right(), window.width());
+
+    clock.advance(3000);
+    EXPECT_EQ(host.viewOf(saved), nullptr);
+    ASSERT_NE(host.viewOf(failed), nullptr);
+    EXPECT_TRUE(host.viewOf(failed)->isVisible());
+    clock.advance(2000);
+    EXPECT_TRUE(notifier.toasts().isEmpty());
+    EXPECT_FALSE(host.isVisible());
+}
+
+TEST_F(Toasts, AClickAnywhereOnAToastDismissesIt)
+{
+    const int first = notifier.info(QStringLiteral("Sync finished"));
+    const int second = notifier.warning(QStringLiteral("Stock is low"));
+    auto *message = host.viewOf(first)->findChildren<QLabel *>().last();
+    QTest::mouseClick(message, Qt::LeftButton);
+    EXPECT_EQ(host.viewOf(first), nullptr);
+    ASSERT_NE(host.viewOf(second), nullptr);
+    // The remaining toast moves up into the freed place.
+    QTRY_COMPARE(host.viewOf(second)->mapTo(&window, QPoint(0, 0)).y(), host.mapTo(&window, QPoint(0, 0)).y());
+    notifier.dismiss(second);
+    notifier.dismiss(second); // twice is harmless
+    EXPECT_TRUE(notifier.toasts().isEmpty());
+}
+
+TEST_F(Toasts, FollowTheWindowWhenItResizes)
+{
+    const int id = notifier.success(QStringLiteral("Saved"));
+    window.resize(1200, 600);
+    const QRect placed(host.viewOf(id)->mapTo(&window, QPoint(0, 0)), host.viewOf(id)->size());
+    EXPECT_GT(placed.right(), 1200 - 40);
+    EXPECT_LT(placed.right(), 1200);
+}
+
+struct KindCase {
+    ToastKind kind;
+    const char *label;
+    int durationMs;
+};
+
+class ToastKinds : public Toasts, public testing::WithParamInterface<KindCase> {};
+
+TEST_P(ToastKinds, ShowLabelInCapitalsMessageAndCloseForTheirTime)
+{
+    const int id = notifier.show(GetParam().kind, QStringLiteral("Payment recorded"));
+    EXPECT_EQ(shownTexts(id), (QStringList{QString::fromUtf8(GetParam().label).toUpper(), QStringLiteral("×"),
+                                           QStringLiteral("Payment recorded")}));
+    EXPECT_EQ(host.viewOf(id)->property("kind").toString(), QString::fromUtf8(GetParam().label).toLower());
+    clock.advance(GetParam().durationMs - 1);
+    EXPECT_NE(host.viewOf(id), nullptr);
+    clock.advance(1);
+    EXPECT_EQ(host.viewOf(id), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ToastKinds,
+                         testing::Values(KindCase{ToastKind::Success, "Success", 3000},
+                                         KindCase{ToastKind::Error, "Error", 5000},
+                                         KindCase{ToastKind::Warning, "Warning", 4000},
+                                         KindCase{ToastKind::Info, "Info", 3500}));
+
+TEST(Notify, IsOneNotifierForTheProgram)
+{
+    EXPECT_EQ(&notify(), &notify());
+}
+
+} // namespace
