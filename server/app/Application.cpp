@@ -1,0 +1,125 @@
+#include "server/app/Application.h"
+
+#include "server/app/ConfigLoader.h"
+#include "server/app/Routes.h"
+#include "server/auth/AccessGate.h"
+#include "server/auth/PasswordHasher.h"
+#include "server/auth/Throttle.h"
+#include "server/auth/TokenSigner.h"
+#include "server/core/Services.h"
+#include "server/mail/Mailer.h"
+#include "server/net/Dispatcher.h"
+#include "server/net/Hub.h"
+#include "server/net/Router.h"
+#include "server/net/Server.h"
+#include "server/orgs/Memberships.h"
+#include "server/store/Database.h"
+
+#include <thread>
+
+namespace tamarel::server {
+
+namespace {
+
+unsigned ioThreads(const Config &config)
+{
+    if (config.threads != 0) {
+        return config.threads;
+    }
+    const auto hardware = std::thread::hardware_concurrency();
+    return hardware == 0 ? 1 : hardware;
+}
+
+net::ServerOptions serverOptions(const Config &config, unsigned workers)
+{
+    net::ServerOptions options;
+    options.host = config.listenHost;
+    options.port = config.listenPort;
+    options.tlsCert = config.tlsCert;
+    options.tlsKey = config.tlsKey;
+    options.ioThreads = ioThreads(config);
+    options.workerThreads = workers;
+    return options;
+}
+
+} // namespace
+
+struct Application::Parts {
+    Parts(Config configValue, const Clock &clockRef)
+        : config(std::move(configValue))
+        , clock(clockRef)
+        , workers(std::max(4u, ioThreads(config) * 2))
+        , db(store::Database::open(config.database, workers))
+        , signer(tokenSecret(config))
+        , hasher(ioThreads(config))
+        , throttle(clock)
+        , mailer(config.smtp, config.dataDir / "outbox", clock)
+        , hub([this](const std::string &orgId) {
+            return db->read([&](store::Session &session) { return orgs::memberKeys(session, orgId); });
+        })
+        , services{config, clock, *db, hub, mailer, signer, hasher, throttle}
+        , gate(signer, *db, clock)
+        , dispatcher(router, gate, services)
+    {
+        addRoutes(router);
+    }
+
+    Config config;
+    const Clock &clock;
+    unsigned workers;
+    std::unique_ptr<store::Database> db;
+    auth::TokenSigner signer;
+    auth::PasswordHasher hasher;
+    auth::Throttle throttle;
+    mail::Mailer mailer;
+    net::Hub hub;
+    Services services;
+    auth::AccessGate gate;
+    net::Router router;
+    net::Dispatcher dispatcher;
+    std::unique_ptr<net::Server> server;
+};
+
+Application::Application(Config config, const Clock &clock)
+    : parts_(std::make_unique<Parts>(std::move(config), clock))
+{
+}
+
+Application::~Application()
+{
+    stop();
+}
+
+std::uint16_t Application::start(bool handleSignals)
+{
+    auto options = serverOptions(parts_->config, parts_->workers);
+    options.handleSignals = handleSignals;
+    parts_->server = std::make_unique<net::Server>(std::move(options), parts_->dispatcher, parts_->hub);
+    return parts_->server->start();
+}
+
+void Application::wait()
+{
+    if (parts_->server) {
+        parts_->server->wait();
+    }
+}
+
+void Application::stop()
+{
+    if (parts_->server) {
+        parts_->server->stop();
+    }
+}
+
+const Config &Application::config() const
+{
+    return parts_->config;
+}
+
+net::Hub &Application::hub()
+{
+    return parts_->hub;
+}
+
+} // namespace tamarel::server

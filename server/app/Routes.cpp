@@ -1,0 +1,36 @@
+#include "server/app/Routes.h"
+
+#include "server/auth/AccountHandlers.h"
+#include "server/net/Router.h"
+#include "server/orgs/OrganizationHandlers.h"
+
+namespace tamarel::server {
+
+using net::Access;
+
+// The handler table: method, path, handler, who may call, and the body limit
+// where it differs from the default 1 MiB. Paths are matched literal segments
+// first, then :params.
+void addRoutes(net::Router &router)
+{
+    const net::Route routes[] = {
+        // Accounts
+        {"POST", "/api/auth/signup", auth::signUp, Access::Public},
+        {"POST", "/api/auth/signin", auth::signIn, Access::Public},
+        {"POST", "/api/auth/verify-otp", auth::verifyOtp, Access::Public},
+        {"POST", "/api/auth/resend-otp", auth::resendOtp, Access::Public},
+        {"POST", "/api/auth/forgot-password", auth::forgotPassword, Access::Public},
+        {"POST", "/api/auth/reset-password", auth::resetPassword, Access::Public},
+        {"POST", "/api/auth/signout", auth::signOut, Access::User},
+        {"PUT", "/api/users/me/password", auth::changePassword, Access::User},
+
+        // Organizations
+        {"GET", "/api/organizations", orgs::listOrganizations, Access::User},
+        {"POST", "/api/organizations", orgs::createOrganization, Access::User},
+    };
+    for (const auto &route : routes) {
+        router.add(route);
+    }
+}
+
+} // namespace tamarel::server

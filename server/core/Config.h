@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tamarel::server {
+
+struct SmtpSettings {
+    std::string url; // smtp://host:587 or smtps://host:465; empty writes mail to the outbox folder
+    std::string user;
+    std::string password;
+    std::string from = "Tamarel <no-reply@tamarel.ae>";
+};
+
+struct Config {
+    std::string listenHost = "127.0.0.1";
+    std::uint16_t listenPort = 8080;
+    std::string database; // SQLite file path or postgresql:// URL; empty: tamarel.db in the data folder
+    std::filesystem::path dataDir;
+    std::filesystem::path tlsCert;
+    std::filesystem::path tlsKey;
+    std::string tokenSecret;
+    SmtpSettings smtp;
+    std::string publicSiteUrl = "https://tamarel.ae";
+    std::string publicViewerUrl = "https://view.tamarel.ae";
+    bool otp = true;
+    unsigned threads = 0; // 0: one per hardware thread
+};
+
+} // namespace tamarel::server

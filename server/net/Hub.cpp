@@ -1,0 +1,109 @@
+#include "server/net/Hub.h"
+
+#include "server/core/Json.h"
+
+namespace tamarel::server::net {
+
+Hub::Hub(MembersOf membersOf)
+    : membersOf_(std::move(membersOf))
+{
+}
+
+std::uint64_t Hub::join(const Principal &user, std::weak_ptr<Subscriber> subscriber)
+{
+    std::lock_guard lock(mutex_);
+    const auto ticket = nextTicket_++;
+    entries_.emplace(ticket, Entry{user.userKey, user.tokenId, std::move(subscriber)});
+    byUser_.emplace(user.userKey, ticket);
+    return ticket;
+}
+
+void Hub::leave(std::uint64_t ticket)
+{
+    std::lock_guard lock(mutex_);
+    const auto found = entries_.find(ticket);
+    if (found == entries_.end()) {
+        return;
+    }
+    auto [first, last] = byUser_.equal_range(found->second.userKey);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == ticket) {
+            byUser_.erase(it);
+            break;
+        }
+    }
+    entries_.erase(found);
+}
+
+void Hub::publish(const std::string &orgId, const std::string &type)
+{
+    const auto frame = toJson(QJsonObject{{"type", qs(type)}, {"orgId", qs(orgId)}});
+    send(membersOf_(orgId), frame);
+}
+
+void Hub::notify(const std::string &userKey, const std::string &orgId, const QJsonObject &payload)
+{
+    const auto frame = toJson(QJsonObject{{"type", "notification"}, {"orgId", qs(orgId)}, {"payload", payload}});
+    send({userKey}, frame);
+}
+
+void Hub::send(const std::vector<std::string> &userKeys, const std::string &frame)
+{
+    const auto shared = std::make_shared<const std::string>(frame);
+    std::vector<std::shared_ptr<Subscriber>> targets;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto &userKey : userKeys) {
+            auto [first, last] = byUser_.equal_range(userKey);
+            for (auto it = first; it != last; ++it) {
+                if (auto subscriber = entries_.at(it->second).subscriber.lock()) {
+                    targets.push_back(std::move(subscriber));
+                }
+            }
+        }
+    }
+    for (const auto &target : targets) {
+        target->deliver(shared);
+    }
+}
+
+void Hub::closeWhere(const std::function<bool(const Entry &)> &which)
+{
+    std::vector<std::shared_ptr<Subscriber>> targets;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto &[ticket, entry] : entries_) {
+            if (which(entry)) {
+                if (auto subscriber = entry.subscriber.lock()) {
+                    targets.push_back(std::move(subscriber));
+                }
+            }
+        }
+    }
+    for (const auto &target : targets) {
+        target->close();
+    }
+}
+
+void Hub::dropToken(const std::string &tokenId)
+{
+    closeWhere([&](const Entry &entry) { return entry.tokenId == tokenId; });
+}
+
+void Hub::dropUser(const std::string &userKey)
+{
+    closeWhere([&](const Entry &entry) { return entry.userKey == userKey; });
+}
+
+void Hub::closeAll()
+{
+    closeWhere([](const Entry &) { return true; });
+}
+
+std::size_t Hub::size() const
+{
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+} // namespace tamarel::server::net

@@ -1,0 +1,129 @@
+#pragma once
+
+// Internal to the net module: one realtime socket. It only sends; what the
+// client sends is read and dropped, which also keeps pings and closes flowing.
+#include "server/net/ServerState.h"
+
+#include <deque>
+
+namespace tamarel::server::net {
+
+template <class Stream>
+class WebSocketSession : public Subscriber, public std::enable_shared_from_this<WebSocketSession<Stream>> {
+public:
+    // A socket that cannot keep up with this many queued messages is closed;
+    // its client reconnects and reloads.
+    static constexpr std::size_t kMaxQueued = 1024;
+
+    WebSocketSession(Server::State &state, Stream &&stream, Principal user)
+        : state_(state)
+        , ws_(std::move(stream))
+        , user_(std::move(user))
+    {
+    }
+
+    ~WebSocketSession() override
+    {
+        if (ticket_ != 0) {
+            state_.hub.leave(ticket_);
+        }
+    }
+
+    void accept(http::request<http::string_body> request)
+    {
+        beast::get_lowest_layer(ws_).expires_never();
+        ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        ws_.read_message_max(64 * 1024);
+        ws_.async_accept(request, [self = this->shared_from_this()](beast::error_code ec) {
+            if (ec) {
+                return;
+            }
+            self->ticket_ = self->state_.hub.join(self->user_, self->weak_from_this());
+            self->read();
+        });
+    }
+
+    void deliver(std::shared_ptr<const std::string> frame) override
+    {
+        asio::post(ws_.get_executor(),
+                   [self = this->shared_from_this(), frame = std::move(frame)] { self->enqueue(frame); });
+    }
+
+    void close() override
+    {
+        asio::post(ws_.get_executor(), [self = this->shared_from_this()] { self->closeNow(); });
+    }
+
+private:
+    void read()
+    {
+        ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec) {
+                return;
+            }
+            self->buffer_.consume(self->buffer_.size());
+            self->read();
+        });
+    }
+
+    void enqueue(std::shared_ptr<const std::string> frame)
+    {
+        if (closing_) {
+            return;
+        }
+        if (queue_.size() >= kMaxQueued) {
+            return closeNow();
+        }
+        queue_.push_back(std::move(frame));
+        if (queue_.size() == 1) {
+            writeNext();
+        }
+    }
+
+    void writeNext()
+    {
+        ws_.text(true);
+        ws_.async_write(asio::buffer(*queue_.front()),
+                        [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                            self->queue_.pop_front();
+                            if (ec) {
+                                self->queue_.clear();
+                                return;
+                            }
+                            if (self->closing_) {
+                                return self->sendClose();
+                            }
+                            if (!self->queue_.empty()) {
+                                self->writeNext();
+                            }
+                        });
+    }
+
+    void closeNow()
+    {
+        if (closing_) {
+            return;
+        }
+        closing_ = true;
+        if (queue_.empty()) {
+            return sendClose();
+        }
+        queue_.resize(1); // the one being written finishes first
+    }
+
+    void sendClose()
+    {
+        queue_.clear();
+        ws_.async_close(websocket::close_code::going_away, [self = this->shared_from_this()](beast::error_code) {});
+    }
+
+    Server::State &state_;
+    websocket::stream<Stream> ws_;
+    Principal user_;
+    beast::flat_buffer buffer_;
+    std::deque<std::shared_ptr<const std::string>> queue_;
+    std::uint64_t ticket_ = 0;
+    bool closing_ = false;
+};
+
+} // namespace tamarel::server::net

@@ -1,0 +1,118 @@
+#include "server/store/Database.h"
+
+#include "server/store/Migrations.h"
+#include "server/store/PostgresDatabase.h"
+#include "server/store/SqliteDatabase.h"
+
+#include <charconv>
+
+namespace tamarel::server::store {
+
+namespace {
+constexpr int kMaxAttempts = 8;
+}
+
+const std::string &Row::text(std::size_t column) const
+{
+    static const std::string empty;
+    const auto &cell = cells_.at(column);
+    return cell ? *cell : empty;
+}
+
+std::int64_t Row::integer(std::size_t column) const
+{
+    const auto &cell = text(column);
+    std::int64_t value = 0;
+    std::from_chars(cell.data(), cell.data() + cell.size(), value);
+    return value;
+}
+
+std::string_view Session::jsonFieldExpression() const
+{
+    return dialect() == Dialect::Postgres ? "(body ->> ?)" : "CAST(json_extract(body, ?) AS TEXT)";
+}
+
+std::string Session::jsonFieldPath(std::string_view field) const
+{
+    if (dialect() == Dialect::Postgres) {
+        return std::string(field);
+    }
+    return "$.\"" + std::string(field) + "\"";
+}
+
+std::unique_ptr<Database> Database::open(const std::string &location, unsigned maxConnections)
+{
+    std::unique_ptr<Database> database;
+    if (location.starts_with("postgresql://") || location.starts_with("postgres://")) {
+        database = std::make_unique<PostgresDatabase>(location, maxConnections);
+    } else {
+        database = std::make_unique<SqliteDatabase>(location, maxConnections);
+    }
+    database->write([](Session &session) { migrate(session); });
+    return database;
+}
+
+Database::Database(unsigned maxConnections)
+    : maxConnections_(maxConnections == 0 ? 1 : maxConnections)
+{
+}
+
+Database::~Database() = default;
+
+void Database::runTransaction(bool forWrite, const std::function<void(Session &)> &work)
+{
+    for (int attempt = 1;; ++attempt) {
+        auto connection = acquire();
+        try {
+            connection->begin(forWrite);
+            work(*connection);
+            connection->commit();
+            release(std::move(connection));
+            return;
+        } catch (const RetryTransaction &) {
+            connection->rollback();
+            release(std::move(connection));
+            if (attempt == kMaxAttempts) {
+                throw StoreError("The database stayed busy; the change was not made");
+            }
+        } catch (...) {
+            connection->rollback();
+            release(std::move(connection));
+            throw;
+        }
+    }
+}
+
+std::unique_ptr<Database::Connection> Database::acquire()
+{
+    std::unique_lock lock(mutex_);
+    available_.wait(lock, [this] { return !idle_.empty() || open_ < maxConnections_; });
+    if (!idle_.empty()) {
+        auto connection = std::move(idle_.back());
+        idle_.pop_back();
+        return connection;
+    }
+    ++open_;
+    lock.unlock();
+    try {
+        return connect();
+    } catch (...) {
+        lock.lock();
+        --open_;
+        available_.notify_one();
+        throw;
+    }
+}
+
+void Database::release(std::unique_ptr<Connection> connection)
+{
+    std::lock_guard lock(mutex_);
+    if (connection->broken()) {
+        --open_;
+    } else {
+        idle_.push_back(std::move(connection));
+    }
+    available_.notify_one();
+}
+
+} // namespace tamarel::server::store

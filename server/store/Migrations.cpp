@@ -1,0 +1,175 @@
+#include "server/store/Migrations.h"
+
+#include "server/core/Clock.h"
+
+#include <string>
+#include <vector>
+
+namespace tamarel::server::store {
+
+namespace {
+
+struct Migration {
+    int version;
+    std::vector<const char *> statements;
+};
+
+// Written once for both databases; {json} and {blob} name the column types that differ.
+// Times are milliseconds since 1970; every identifier is an opaque text id.
+const std::vector<Migration> &migrations()
+{
+    static const std::vector<Migration> list = {
+        {1,
+         {
+             R"(CREATE TABLE users (
+                  id TEXT PRIMARY KEY,
+                  user_id TEXT NOT NULL,
+                  user_id_key TEXT NOT NULL UNIQUE,
+                  email TEXT,
+                  email_key TEXT UNIQUE,
+                  name TEXT NOT NULL DEFAULT '',
+                  password_hash TEXT NOT NULL,
+                  created_at BIGINT NOT NULL,
+                  updated_at BIGINT NOT NULL))",
+             R"(CREATE TABLE organizations (
+                  id TEXT PRIMARY KEY,
+                  name TEXT NOT NULL,
+                  body {json} NOT NULL,
+                  version BIGINT NOT NULL DEFAULT 1,
+                  created_by TEXT NOT NULL,
+                  created_at BIGINT NOT NULL,
+                  updated_at BIGINT NOT NULL))",
+             R"(CREATE TABLE memberships (
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  user_key TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+                  role TEXT NOT NULL,
+                  created_at BIGINT NOT NULL,
+                  PRIMARY KEY (org_id, user_key)))",
+             "CREATE INDEX memberships_user ON memberships(user_key)",
+             R"(CREATE TABLE devices (
+                  user_key TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+                  device_hash TEXT NOT NULL,
+                  label TEXT NOT NULL DEFAULT '',
+                  verified_at BIGINT,
+                  last_seen_at BIGINT NOT NULL,
+                  created_at BIGINT NOT NULL,
+                  PRIMARY KEY (user_key, device_hash)))",
+             R"(CREATE TABLE invitations (
+                  id TEXT PRIMARY KEY,
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  email TEXT NOT NULL,
+                  role TEXT NOT NULL,
+                  token_hash TEXT NOT NULL UNIQUE,
+                  invited_by TEXT NOT NULL,
+                  status TEXT NOT NULL,
+                  expires_at BIGINT NOT NULL,
+                  created_at BIGINT NOT NULL))",
+             "CREATE INDEX invitations_org ON invitations(org_id)",
+             R"(CREATE TABLE one_time_codes (
+                  id TEXT PRIMARY KEY,
+                  user_key TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+                  purpose TEXT NOT NULL,
+                  code_hash TEXT NOT NULL,
+                  device_hash TEXT NOT NULL DEFAULT '',
+                  attempts INTEGER NOT NULL DEFAULT 0,
+                  expires_at BIGINT NOT NULL,
+                  used_at BIGINT,
+                  created_at BIGINT NOT NULL))",
+             "CREATE INDEX one_time_codes_user ON one_time_codes(user_key, purpose)",
+             R"(CREATE TABLE tokens (
+                  jti TEXT PRIMARY KEY,
+                  user_key TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+                  expires_at BIGINT NOT NULL,
+                  revoked_at BIGINT,
+                  created_at BIGINT NOT NULL))",
+             "CREATE INDEX tokens_user ON tokens(user_key)",
+             R"(CREATE TABLE counters (
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  counter_key TEXT NOT NULL,
+                  value BIGINT NOT NULL,
+                  PRIMARY KEY (org_id, counter_key)))",
+             R"(CREATE TABLE documents (
+                  id TEXT PRIMARY KEY,
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  kind TEXT NOT NULL,
+                  number TEXT,
+                  status TEXT,
+                  doc_date TEXT,
+                  party_id TEXT,
+                  owner TEXT,
+                  version BIGINT NOT NULL,
+                  body {json} NOT NULL,
+                  created_at BIGINT NOT NULL,
+                  updated_at BIGINT NOT NULL))",
+             "CREATE INDEX documents_list ON documents(org_id, kind, created_at)",
+             "CREATE UNIQUE INDEX documents_number ON documents(org_id, kind, number)",
+             "CREATE INDEX documents_status ON documents(org_id, kind, status)",
+             "CREATE INDEX documents_party ON documents(org_id, kind, party_id)",
+             "CREATE INDEX documents_date ON documents(org_id, kind, doc_date)",
+             R"(CREATE TABLE notifications (
+                  id TEXT PRIMARY KEY,
+                  user_key TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+                  org_id TEXT,
+                  type TEXT NOT NULL,
+                  title TEXT NOT NULL,
+                  message TEXT NOT NULL,
+                  metadata {json} NOT NULL,
+                  is_read INTEGER NOT NULL DEFAULT 0,
+                  created_at BIGINT NOT NULL))",
+             "CREATE INDEX notifications_user ON notifications(user_key, created_at)",
+             R"(CREATE TABLE files (
+                  id TEXT PRIMARY KEY,
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  name TEXT NOT NULL,
+                  content_type TEXT NOT NULL,
+                  size BIGINT NOT NULL,
+                  data {blob} NOT NULL,
+                  created_by TEXT NOT NULL,
+                  created_at BIGINT NOT NULL))",
+             "CREATE INDEX files_org ON files(org_id)",
+         }},
+    };
+    return list;
+}
+
+std::string inDialect(std::string sql, Dialect dialect)
+{
+    const auto replace = [&sql](const std::string &from, const std::string &to) {
+        for (auto at = sql.find(from); at != std::string::npos; at = sql.find(from, at + to.size())) {
+            sql.replace(at, from.size(), to);
+        }
+    };
+    replace("{json}", dialect == Dialect::Postgres ? "JSONB" : "TEXT");
+    replace("{blob}", dialect == Dialect::Postgres ? "BYTEA" : "BLOB");
+    return sql;
+}
+
+} // namespace
+
+int schemaVersion()
+{
+    return migrations().back().version;
+}
+
+void migrate(Session &session)
+{
+    if (session.dialect() == Dialect::Postgres) {
+        // Several service processes may start together on one database.
+        session.query("SELECT pg_advisory_xact_lock(74120001)");
+    }
+    session.execute("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT)");
+    const auto rows = session.query("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+    const auto applied = rows.front().integer(0);
+    for (const auto &migration : migrations()) {
+        if (migration.version <= applied) {
+            continue;
+        }
+        for (const char *statement : migration.statements) {
+            session.execute(inDialect(statement, session.dialect()));
+        }
+        session.execute("INSERT INTO schema_migrations (version, applied_at) VALUES (?, ?)",
+                        {std::int64_t{migration.version}, Clock{}.nowMs()});
+    }
+}
+
+} // namespace tamarel::server::store

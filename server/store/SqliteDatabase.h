@@ -1,0 +1,20 @@
+#pragma once
+
+#include "server/store/Database.h"
+
+namespace tamarel::server::store {
+
+// One SQLite file in WAL mode; each pooled connection keeps its prepared statements.
+class SqliteDatabase final : public Database {
+public:
+    SqliteDatabase(std::string path, unsigned maxConnections);
+    Dialect dialect() const override { return Dialect::Sqlite; }
+
+protected:
+    std::unique_ptr<Connection> connect() override;
+
+private:
+    std::string path_;
+};
+
+} // namespace tamarel::server::store
