@@ -37,7 +37,7 @@ void ChoiceDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const QString leading = index.data(LeadingRole).toString();
     if (!leading.isEmpty()) {
         QFont flagFont = option.font;
-        flagFont.setPointSizeF(option.font.pointSizeF() * 1.35);
+        flagFont.setPixelSize(QFontInfo(option.font).pixelSize() * 3 / 2);
         painter->setFont(flagFont);
         painter->setPen(palette.color(QPalette::Text));
         painter->drawText(QRect(text.left(), text.top(), 28, text.height()), Qt::AlignVCenter | Qt::AlignLeft, leading);

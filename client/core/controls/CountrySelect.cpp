@@ -29,6 +29,7 @@ CountrySelect::CountrySelect(QWidget *parent)
     , m_empty(new QLabel(QStringLiteral("No results"), m_popup))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setGlyphText(true);
     m_search->setPlaceholderText(QStringLiteral("Search country…"));
     m_search->setAccessibleName(QStringLiteral("Search country…"));
     m_search->setClearButtonEnabled(true);
@@ -63,7 +64,7 @@ CountrySelect::CountrySelect(QWidget *parent)
 QSize CountrySelect::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {64, metrics.height() + 18};
+    return {68, metrics.height() + 16};
 }
 
 void CountrySelect::setOptions(const QList<SelectOption> &options)

@@ -30,16 +30,22 @@ void FieldButton::setText(const QString &text, bool placeholder)
     update();
 }
 
+void FieldButton::setGlyphText(bool glyph)
+{
+    m_glyph = glyph;
+    update();
+}
+
 QSize FieldButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {std::max(160, metrics.horizontalAdvance(m_text) + 48), metrics.height() + 18};
+    return {std::max(160, metrics.horizontalAdvance(m_text) + 48), metrics.height() + 16};
 }
 
 QSize FieldButton::minimumSizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {60, metrics.height() + 18};
+    return {60, metrics.height() + 16};
 }
 
 void FieldButton::paintEvent(QPaintEvent *)
@@ -54,8 +60,12 @@ void FieldButton::paintEvent(QPaintEvent *)
     const QRect caret(inner.right() - 12, inner.top(), 12, inner.height());
     painter.drawText(caret, Qt::AlignCenter, QStringLiteral("▾"));
     const QRect textRect = inner.adjusted(0, 0, -caret.width() - 6, 0);
+    QFont textFont = font();
+    if (m_glyph)
+        textFont.setPixelSize(QFontInfo(font()).pixelSize() * 3 / 2);
+    painter.setFont(textFont);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width()));
+                     QFontMetrics(textFont).elidedText(m_text, Qt::ElideRight, textRect.width()));
 }
 
 void FieldButton::mousePressEvent(QMouseEvent *event)

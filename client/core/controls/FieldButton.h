@@ -14,6 +14,8 @@ public:
     QString text() const { return m_text; }
     bool showsPlaceholder() const { return m_placeholder; }
     void setText(const QString &text, bool placeholder);
+    // Shows the text larger: for a single glyph such as a flag.
+    void setGlyphText(bool glyph);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -30,6 +32,7 @@ protected:
 private:
     QString m_text;
     bool m_placeholder = true;
+    bool m_glyph = false;
 };
 
 } // namespace tamarel::core

@@ -1,6 +1,8 @@
 #include "core/controls/PopupPanel.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOption>
 
 namespace tamarel::core {
 
@@ -9,6 +11,17 @@ PopupPanel::PopupPanel(QWidget *field)
 {
     setProperty("role", QStringLiteral("popup"));
     setAttribute(Qt::WA_StyledBackground);
+    // Rounded corners: what lies outside them stays see-through.
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void PopupPanel::paintEvent(QPaintEvent *)
+{
+    // A see-through window gets no background from the style sheet on its own.
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
 void PopupPanel::hideEvent(QHideEvent *event)

@@ -1,5 +1,7 @@
 #include "core/csv/CsvWriter.h"
 
+#include "common/money/Roundings.h"
+
 namespace tamarel::core::csv {
 
 namespace {
@@ -26,7 +28,7 @@ bool startsLikeFormula(const QString &text)
 
 CsvCell CsvCell::amount(double value)
 {
-    CsvCell cell(QString::number(value, 'f', 2));
+    CsvCell cell(money::twoDecimalText(value));
     cell.isAmount = true;
     return cell;
 }

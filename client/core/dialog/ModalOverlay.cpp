@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tamarel::core {
 
@@ -26,7 +27,6 @@ ModalOverlay::ModalOverlay(QWidget *window)
     setProperty("role", QStringLiteral("backdrop"));
     setAttribute(Qt::WA_StyledBackground);
     m_card->setProperty("role", QStringLiteral("dialog"));
-    m_card->setFixedWidth(kCardWidth);
     m_title->setProperty("role", QStringLiteral("dialogTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
@@ -65,6 +65,17 @@ void ModalOverlay::setMessage(const QString &message)
 {
     m_message->setText(message);
     m_card->setAccessibleDescription(message);
+    if (isVisible())
+        fitCard();
+}
+
+void ModalOverlay::fitCard()
+{
+    // Wide enough for every button at its full size, never narrower than the usual
+    // card, and as tall as the wrapped text needs at that width.
+    const int width = std::max(kCardWidth, m_buttons->sizeHint().width() + 48);
+    m_card->setFixedWidth(width);
+    m_card->setFixedHeight(m_card->heightForWidth(width));
 }
 
 QPushButton *ModalOverlay::addButton(const QString &text, const QString &role)
@@ -79,6 +90,7 @@ QPushButton *ModalOverlay::addButton(const QString &text, const QString &role)
 
 void ModalOverlay::present(QWidget *focus)
 {
+    fitCard();
     fitWindow();
     show();
     raise();

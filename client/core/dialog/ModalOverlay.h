@@ -43,6 +43,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void fitCard();
     void fitWindow();
 
     QFrame *m_card;
