@@ -9,6 +9,9 @@ namespace tamarel::shell {
 namespace {
 
 constexpr int edgeGap = 16;
+// Below the strips at the top of the window, so the notice never covers their buttons.
+constexpr int topGap = 56;
+constexpr int widest = 360;
 
 } // namespace
 
@@ -17,8 +20,6 @@ NoticeOverlay::NoticeOverlay(QWidget *window)
     , m_timer(new QTimer(this))
 {
     setProperty("role", QStringLiteral("notice"));
-    setWordWrap(true);
-    setMaximumWidth(360);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &QWidget::hide);
@@ -34,7 +35,14 @@ void NoticeOverlay::present(ShellNotices::Kind kind, const QString &text)
     style()->polish(this);
     setText(text);
     setAccessibleName(text);
-    adjustSize();
+    // One line when it fits, else wrapped at the widest size.
+    setWordWrap(false);
+    if (sizeHint().width() <= widest) {
+        resize(sizeHint());
+    } else {
+        setWordWrap(true);
+        resize(widest, heightForWidth(widest));
+    }
     place();
     raise();
     show();
@@ -51,7 +59,7 @@ bool NoticeOverlay::eventFilter(QObject *watched, QEvent *event)
 void NoticeOverlay::place()
 {
     const auto *window = parentWidget();
-    move(window->width() - width() - edgeGap, edgeGap);
+    move(window->width() - width() - edgeGap, topGap);
 }
 
 } // namespace tamarel::shell

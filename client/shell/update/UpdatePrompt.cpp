@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tamarel::shell {
 
@@ -62,6 +63,11 @@ UpdatePrompt::UpdatePrompt(UpdatePromptModel &model, QWidget *parent)
     m_updateNow = new QPushButton(this);
     m_updateNow->setProperty("role", QStringLiteral("primary"));
     m_updateNow->setDefault(true);
+    // Wide enough for both of its texts, so it keeps its size while updating.
+    m_updateNow->setText(tr("Updating…"));
+    const int primaryWidth = m_updateNow->sizeHint().width();
+    m_updateNow->setText(tr("Update now"));
+    m_updateNow->setMinimumWidth(std::max(primaryWidth, m_updateNow->sizeHint().width()));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_later);
@@ -103,6 +109,11 @@ void UpdatePrompt::refresh()
     m_notes->setText(notes);
     m_notes->setAccessibleName(notes);
     m_notesBox->setVisible(!notes.isEmpty());
+    // Tall enough for the notes at the prompt's narrowest, up to a limit; longer notes scroll.
+    const int noteWidth = minimumWidth() - layout()->contentsMargins().left() - layout()->contentsMargins().right() -
+                          2 * m_notesBox->frameWidth();
+    m_notesBox->setMinimumHeight(
+        std::min(m_notesBox->maximumHeight(), m_notes->heightForWidth(noteWidth) + 2 * m_notesBox->frameWidth()));
 
     m_progress->setVisible(updating);
     m_progressText->setVisible(updating);
