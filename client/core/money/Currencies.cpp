@@ -20,10 +20,6 @@ QList<Currency> readCurrencies()
         if (U_FAILURE(status))
             break;
         const QString iso = QString::fromLatin1(code);
-        // Funds, metals and test codes are listed too; the X… block is not money a company invoices in.
-        if (iso.startsWith(QLatin1Char('X')) && iso != QStringLiteral("XAF") && iso != QStringLiteral("XOF") &&
-            iso != QStringLiteral("XCD") && iso != QStringLiteral("XPF"))
-            continue;
         const std::u16string utf16 = iso.toStdU16String();
         UErrorCode nameStatus = U_ZERO_ERROR;
         UBool isChoiceFormat = false;

@@ -10,7 +10,8 @@ struct Currency {
     QString name; // "United Arab Emirates Dirham"
 };
 
-// Every ISO 4217 currency in current use, with its English name, by name.
+// Every ISO 4217 currency in common use (no funds, metals or test codes), with
+// its English name, by name.
 const QList<Currency> &isoCurrencies();
 
 } // namespace tamarel::core

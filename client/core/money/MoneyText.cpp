@@ -1,7 +1,7 @@
 #include "core/money/MoneyText.h"
 
 #include <QLocale>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace tamarel::core {
 
@@ -16,7 +16,8 @@ const QLocale &numberLocale()
 // Rounding may turn a tiny negative into "-0.00"; nobody owes minus nothing.
 QString withoutNegativeZero(QString text)
 {
-    if (text.startsWith(QLatin1Char('-')) && !text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
+    const auto isNonZeroDigit = [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); };
+    if (text.startsWith(QLatin1Char('-')) && std::none_of(text.cbegin(), text.cend(), isNonZeroDigit))
         text.remove(0, 1);
     return text;
 }
