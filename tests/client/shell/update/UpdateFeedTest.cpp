@@ -1,4 +1,4 @@
-#include "LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "core/storage/KeyValueStore.h"
 #include "shell/update/UpdateFeedBanner.h"
 #include "shell/update/UpdateFeedModel.h"

@@ -6,7 +6,7 @@
 #include <QTcpServer>
 #include <QUrl>
 
-// A small HTTP server on 127.0.0.1 for update tests: each path answers with a
+// A small scripted HTTP peer on 127.0.0.1: each path answers with a
 // fixed response, and every request is recorded.
 class LoopbackHttpServer : public QObject {
     Q_OBJECT
