@@ -15,6 +15,9 @@
 #include "server/orgs/Memberships.h"
 #include "server/store/Database.h"
 
+#include <sodium.h>
+
+#include <stdexcept>
 #include <thread>
 
 namespace tamarel::server {
@@ -80,8 +83,18 @@ struct Application::Parts {
     std::unique_ptr<net::Server> server;
 };
 
+namespace {
+Config withSodium(Config config)
+{
+    if (sodium_init() < 0) {
+        throw std::runtime_error("libsodium could not start");
+    }
+    return config;
+}
+} // namespace
+
 Application::Application(Config config, const Clock &clock)
-    : parts_(std::make_unique<Parts>(std::move(config), clock))
+    : parts_(std::make_unique<Parts>(withSodium(std::move(config)), clock))
 {
 }
 

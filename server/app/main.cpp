@@ -2,8 +2,6 @@
 #include "server/app/ConfigLoader.h"
 #include "server/core/Clock.h"
 
-#include <sodium.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,10 +12,6 @@ int main(int argc, char **argv)
     if (wantsHelp(arguments)) {
         std::fputs(usage().c_str(), stdout);
         return 0;
-    }
-    if (sodium_init() < 0) {
-        std::fputs("tamarel-server: libsodium could not start\n", stderr);
-        return 1;
     }
     try {
         const auto config = loadConfig(arguments, [](const char *name) { return std::getenv(name); });

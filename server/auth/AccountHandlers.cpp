@@ -28,7 +28,9 @@ constexpr std::int64_t kSessionMs = kDay;
 constexpr std::int64_t kRememberedSessionMs = 30 * kDay;
 
 // Failed sign-ins and code checks, per account and per address; codes mailed per account.
+// An account gets more code checks than one code has tries, so a dead code is told as such.
 constexpr Throttle::Rule kAccountFailures{5, 15 * kMinute};
+constexpr Throttle::Rule kAccountCodeFailures{10, 15 * kMinute};
 constexpr Throttle::Rule kAddressFailures{20, 15 * kMinute};
 constexpr Throttle::Rule kCodesMailed{5, 15 * kMinute};
 constexpr Throttle::Rule kSignUps{20, 60 * kMinute};
@@ -52,11 +54,16 @@ std::string accountKey(const char *what, const std::string &login)
     return std::string(what) + "-account:" + lowerCase(trimmed(login));
 }
 
+Throttle::Rule accountRule(const char *what)
+{
+    return std::string_view(what) == "code" ? kAccountCodeFailures : kAccountFailures;
+}
+
 // Refuses before any work when either the account or the address is over its limit.
 void guard(net::Context &context, const char *what, const std::string &login)
 {
     auto &throttle = services(context).throttle;
-    if (throttle.blocked(accountKey(what, login), kAccountFailures) ||
+    if (throttle.blocked(accountKey(what, login), accountRule(what)) ||
         throttle.blocked(addressKey(context, what), kAddressFailures)) {
         throw ApiError::tooManyRequests();
     }
@@ -65,7 +72,7 @@ void guard(net::Context &context, const char *what, const std::string &login)
 void countFailure(net::Context &context, const char *what, const std::string &login)
 {
     auto &throttle = services(context).throttle;
-    throttle.hit(accountKey(what, login), kAccountFailures);
+    throttle.hit(accountKey(what, login), accountRule(what));
     throttle.hit(addressKey(context, what), kAddressFailures);
 }
 

@@ -105,11 +105,12 @@ bool isVerifiedDevice(Session &session, const std::string &userKey, const std::s
 void markDeviceSeen(Session &session, const std::string &userKey, const std::string &deviceHash,
                     const std::string &label, bool verified, std::int64_t now)
 {
-    session.execute("INSERT INTO devices (user_key, device_hash, label, verified_at, last_seen_at, created_at) "
-                    "VALUES (?, ?, ?, NULLIF(?, 0), ?, ?) ON CONFLICT (user_key, device_hash) DO UPDATE SET "
-                    "label = excluded.label, last_seen_at = excluded.last_seen_at, "
-                    "verified_at = COALESCE(devices.verified_at, excluded.verified_at)",
-                    {userKey, deviceHash, label, verified ? now : std::int64_t{0}, now, now});
+    session.execute(
+        "INSERT INTO devices (user_key, device_hash, label, verified_at, last_seen_at, created_at) "
+        "VALUES (?, ?, ?, NULLIF(CAST(? AS BIGINT), 0), ?, ?) ON CONFLICT (user_key, device_hash) DO UPDATE SET "
+        "label = excluded.label, last_seen_at = excluded.last_seen_at, "
+        "verified_at = COALESCE(devices.verified_at, excluded.verified_at)",
+        {userKey, deviceHash, label, verified ? now : std::int64_t{0}, now, now});
 }
 
 } // namespace tamarel::server::auth

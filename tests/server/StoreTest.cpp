@@ -1,0 +1,186 @@
+#include "support/TestServer.h"
+
+#include "server/core/Clock.h"
+#include "server/core/Encoding.h"
+#include "server/store/Counters.h"
+#include "server/store/Database.h"
+#include "server/store/Documents.h"
+#include "server/store/Migrations.h"
+#include "server/store/PostgresDatabase.h"
+
+#include <sodium.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+namespace {
+
+using namespace tamarel::server::store;
+using tamarel::server::randomId;
+using tamarel::test::Backend;
+
+// The storage contract, run on SQLite and on PostgreSQL alike.
+class StoreContract : public testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::Postgres && tamarel::test::postgresUrl().empty()) {
+            GTEST_SKIP() << "TAMAREL_TEST_PG_URL is not set";
+        }
+        ASSERT_GE(sodium_init(), 0);
+        folder = std::filesystem::temp_directory_path() / ("tamarel-store-" + randomId());
+        location = GetParam() == Backend::Sqlite ? (folder / "tamarel.db").string() : tamarel::test::postgresUrl();
+        db = Database::open(location, 8);
+        orgId = randomId();
+        db->write([&](Session &s) {
+            s.execute("INSERT INTO organizations (id, name, body, created_by, created_at, updated_at) "
+                      "VALUES (?, 'Acme', '{}', 'test', 0, 0)",
+                      {orgId});
+        });
+    }
+    void TearDown() override
+    {
+        db.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    Document invoice(const std::string &number, const std::string &customer = "c1")
+    {
+        Document d;
+        d.id = randomId();
+        d.orgId = orgId;
+        d.kind = "invoice";
+        d.number = number;
+        d.status = "unpaid";
+        d.partyId = customer;
+        d.body = R"({"customerId":")" + customer + R"(","currency":"AED","total":105})";
+        d.createdAt = d.updatedAt = tamarel::server::Clock{}.nowMs();
+        return d;
+    }
+
+    std::filesystem::path folder;
+    std::string location;
+    std::unique_ptr<Database> db;
+    std::string orgId;
+};
+
+TEST_P(StoreContract, ConcurrentTakesNeverShareACounterValue)
+{
+    constexpr int kThreads = 8;
+    constexpr int kTakes = 25;
+    std::vector<std::vector<std::int64_t>> taken(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kTakes; ++i) {
+                taken[t].push_back(
+                    db->write([&](Session &s) { return takeCounterValue(s, orgId, "invoice:2026", 1); }));
+            }
+        });
+    }
+    for (auto &thread : threads) {
+        thread.join();
+    }
+    std::set<std::int64_t> values;
+    for (const auto &list : taken) {
+        values.insert(list.begin(), list.end());
+    }
+    EXPECT_EQ(values.size(), static_cast<std::size_t>(kThreads * kTakes));
+    EXPECT_EQ(*values.begin(), 1);
+    EXPECT_EQ(*values.rbegin(), kThreads * kTakes);
+    EXPECT_EQ(db->read([&](Session &s) { return peekCounterValue(s, orgId, "invoice:2026", 1); }),
+              kThreads * kTakes + 1);
+}
+
+TEST_P(StoreContract, ACounterTakenInARolledBackTransactionIsGivenAgain)
+{
+    EXPECT_THROW(db->write([&](Session &s) {
+        takeCounterValue(s, orgId, "quote", 1);
+        throw std::runtime_error("the create failed after numbering");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(db->write([&](Session &s) { return takeCounterValue(s, orgId, "quote", 1); }), 1);
+}
+
+TEST_P(StoreContract, AStaleVersionDoesNotOverwrite)
+{
+    auto document = invoice("INV-1");
+    db->write([&](Session &s) { insertDocument(s, document); });
+    document.version = 2;
+    document.status = "paid";
+    EXPECT_EQ(db->write([&](Session &s) { return updateDocument(s, document, 1); }), UpdateOutcome::Updated);
+    document.version = 2;
+    document.status = "void";
+    EXPECT_EQ(db->write([&](Session &s) { return updateDocument(s, document, 1); }), UpdateOutcome::Stale);
+    const auto stored = db->read([&](Session &s) { return findDocument(s, orgId, "invoice", document.id); });
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, "paid");
+    document.id = randomId();
+    EXPECT_EQ(db->write([&](Session &s) { return updateDocument(s, document, 1); }), UpdateOutcome::Missing);
+}
+
+TEST_P(StoreContract, ADuplicateNumberIsAUniqueViolation)
+{
+    db->write([&](Session &s) { insertDocument(s, invoice("INV-7")); });
+    EXPECT_THROW(db->write([&](Session &s) { insertDocument(s, invoice("INV-7")); }), UniqueViolation);
+}
+
+TEST_P(StoreContract, ListsFilterOnColumnsAndJsonFieldsNewestFirst)
+{
+    auto first = invoice("INV-1", "c1");
+    auto second = invoice("INV-2", "c2");
+    auto third = invoice("INV-3", "c1");
+    second.createdAt = first.createdAt + 1;
+    third.createdAt = first.createdAt + 2;
+    db->write([&](Session &s) {
+        for (const auto &d : {first, second, third}) {
+            insertDocument(s, d);
+        }
+    });
+    const auto byParty = db->read([&](Session &s) {
+        return listDocuments(s, orgId, "invoice", {{DocumentColumn::PartyId, {}, "c1"}}, 100);
+    });
+    ASSERT_EQ(byParty.size(), 2u);
+    EXPECT_EQ(byParty[0].number, "INV-3");
+    EXPECT_EQ(byParty[1].number, "INV-1");
+    const auto byField = db->read([&](Session &s) {
+        return listDocuments(s, orgId, "invoice", {{std::nullopt, "customerId", "c2"}}, 100);
+    });
+    ASSERT_EQ(byField.size(), 1u);
+    EXPECT_EQ(byField[0].number, "INV-2");
+    const auto limited = db->read([&](Session &s) { return listDocuments(s, orgId, "invoice", {}, 1); });
+    ASSERT_EQ(limited.size(), 1u);
+    EXPECT_EQ(limited[0].number, "INV-3");
+}
+
+TEST_P(StoreContract, AFilterFieldThatIsNotANameIsRefused)
+{
+    EXPECT_ANY_THROW(db->read([&](Session &s) {
+        return listDocuments(s, orgId, "invoice", {{std::nullopt, "x') OR 1=1 --", "1"}}, 100);
+    }));
+}
+
+TEST_P(StoreContract, MigrationsApplyOnce)
+{
+    db.reset();
+    db = Database::open(location, 2);
+    const auto versions =
+        db->read([](Session &s) { return s.query("SELECT COUNT(*), MAX(version) FROM schema_migrations"); });
+    EXPECT_EQ(versions.front().integer(0), schemaVersion());
+    EXPECT_EQ(versions.front().integer(1), schemaVersion());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StoreContract, testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto &c) { return tamarel::test::backendName(c.param); });
+
+TEST(PostgresPlaceholders, QuestionMarksInsideQuotesStay)
+{
+    EXPECT_EQ(tamarel::server::store::numberPlaceholders("SELECT '?', a FROM t WHERE b = ? AND c = ?"),
+              "SELECT '?', a FROM t WHERE b = $1 AND c = $2");
+}
+
+} // namespace

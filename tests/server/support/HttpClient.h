@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QJsonObject>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tamarel::test {
+
+struct Reply {
+    int status = 0;
+    QJsonObject json;
+    std::string body;
+    bool closed = false; // the server closed the connection after answering
+
+    std::string message() const;
+    std::string data(const char *field) const;
+};
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+// A plain HTTP/1.1 client for the service under test, one connection per request.
+class HttpClient {
+public:
+    explicit HttpClient(std::uint16_t port)
+        : port_(port)
+    {
+    }
+
+    Reply send(const std::string &method, const std::string &target, const std::string &body = {},
+               const Headers &headers = {}) const;
+    Reply send(const std::string &method, const std::string &target, const QJsonObject &body,
+               const Headers &headers = {}) const;
+    // Writes `raw` as it is and reads one response: for requests no client library would send.
+    Reply sendRaw(const std::string &raw) const;
+
+private:
+    std::uint16_t port_;
+};
+
+// A request sent in two steps: its header first, asking to continue; `started`
+// tells whether the service read it and agreed; `finish` sends the body and reads
+// the answer. Shows what the service does with a request it is in the middle of.
+class SplitRequest {
+public:
+    SplitRequest(std::uint16_t port, const std::string &target, std::size_t bodySize);
+    ~SplitRequest();
+
+    bool started() const;
+    Reply finish(const std::string &body);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// A realtime subscriber: connects to /ws?token=... and collects text frames.
+class WebSocketClient {
+public:
+    WebSocketClient(std::uint16_t port, const std::string &token);
+    ~WebSocketClient();
+
+    bool connected() const;
+    // The next frame, parsed; an empty object when the socket closed first.
+    QJsonObject next();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace tamarel::test
