@@ -4,7 +4,7 @@
 #include "shell/boundary/ErrorBoundary.h"
 #include "shell/config/AppConfig.h"
 
-#include <QVBoxLayout>
+#include <QLabel>
 
 namespace tamarel::app {
 
@@ -25,9 +25,12 @@ MainWindow::MainWindow(const shell::AppConfig &config, ScreenFactory factory, QW
     m_column->addWidget(m_boundary, 1);
     setCentralWidget(central);
 
-    connect(m_boundary, &shell::ErrorBoundary::recoverRequested, this,
-            [this] { reload(QStringLiteral("/Home")); });
-    reload(QStringLiteral("/"));
+    auto *starting = new QLabel(tr("Loading…"));
+    starting->setAlignment(Qt::AlignCenter);
+    starting->setProperty("role", QStringLiteral("muted"));
+    m_boundary->setContent(starting);
+
+    connect(m_boundary, &shell::ErrorBoundary::recoverRequested, this, [this] { freshLoad(QStringLiteral("/Home")); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -51,12 +54,50 @@ void MainWindow::reload(const QString &path)
     // state of the previous frame survives.
     auto router = std::make_unique<Router>(path);
     connect(router.get(), &Router::pathChanged, this, &MainWindow::routed);
-    m_boundary->setContent(new RouteHost(*router, m_factory));
     if (m_router)
-        m_router->deleteLater();
-    m_router.release();
+        m_router.release()->deleteLater();
     m_router = std::move(router);
+    m_pendingPath.clear();
+    m_boundary->setContent(new RouteHost(*m_router, m_factory));
     Q_EMIT routed(m_router->currentPath());
+}
+
+void MainWindow::navigate(const QString &path, const QJsonObject &state)
+{
+    if (m_router)
+        m_router->navigate(path, state);
+    else
+        m_pendingPath = path;
+}
+
+void MainWindow::replace(const QString &path, const QJsonObject &state)
+{
+    if (m_router)
+        m_router->replace(path, state);
+    else
+        m_pendingPath = path;
+}
+
+void MainWindow::back()
+{
+    if (m_router)
+        m_router->back();
+}
+
+void MainWindow::freshLoad(const QString &path)
+{
+    Q_EMIT frameReset();
+    reload(path);
+}
+
+QString MainWindow::currentPath() const
+{
+    return m_router ? m_router->currentPath() : m_pendingPath;
+}
+
+QJsonObject MainWindow::currentState() const
+{
+    return m_router ? m_router->currentState() : QJsonObject();
 }
 
 } // namespace tamarel::app

@@ -12,19 +12,19 @@ QString normalised(const QString &path)
 
 Router::Router(QString initialPath, QObject *parent)
     : QObject(parent)
-    , m_history{normalised(initialPath)}
+    , m_history{{normalised(initialPath), {}}}
 {
 }
 
-void Router::navigate(const QString &path)
+void Router::navigate(const QString &path, const QJsonObject &state)
 {
-    m_history.append(normalised(path));
+    m_history.append({normalised(path), state});
     Q_EMIT pathChanged(currentPath());
 }
 
-void Router::replace(const QString &path)
+void Router::replace(const QString &path, const QJsonObject &state)
 {
-    m_history.last() = normalised(path);
+    m_history.last() = {normalised(path), state};
     Q_EMIT pathChanged(currentPath());
 }
 

@@ -24,6 +24,15 @@ QString BaseCurrency::code()
     return m_code;
 }
 
+void BaseCurrency::reset()
+{
+    m_fetchStarted = false;
+    if (m_code != u"AED") {
+        m_code = QStringLiteral("AED");
+        Q_EMIT changed(m_code);
+    }
+}
+
 void BaseCurrency::update(const QJsonObject &answer)
 {
     QString code = answer.value(QStringLiteral("baseCurrency")).toString();

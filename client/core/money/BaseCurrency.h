@@ -24,6 +24,9 @@ public:
     // The answer of GET /api/exchange-rates/: `baseCurrency` at the top level.
     void update(const QJsonObject &answer);
 
+    // Back to "AED" with the fetch not yet made: the organization changed.
+    void reset();
+
 Q_SIGNALS:
     void changed(const QString &code);
 

@@ -8,6 +8,11 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 namespace tamarel::core {
 namespace {
 
@@ -24,6 +29,10 @@ LocalService::LocalService(QString program, QStringList arguments, QObject *pare
     , m_network(new QNetworkAccessManager(this))
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifdef Q_OS_LINUX
+    // The service ends with the client, even when the client is killed.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &LocalService::readFirstLine);
     connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -42,13 +51,8 @@ LocalService::~LocalService()
 
 QString LocalService::defaultProgram()
 {
-    const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString &candidate :
-         {here.filePath(QStringLiteral("tamarel-server")), here.filePath(QStringLiteral("../server/tamarel-server"))}) {
-        if (QFileInfo(candidate).isExecutable())
-            return QFileInfo(candidate).canonicalFilePath();
-    }
-    return QStringLiteral("tamarel-server");
+    const QFileInfo beside(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tamarel-server")));
+    return beside.isExecutable() ? beside.canonicalFilePath() : QStringLiteral("tamarel-server");
 }
 
 QStringList LocalService::defaultArguments(const QString &dataDir)

@@ -17,7 +17,7 @@ public:
     LocalService(QString program, QStringList arguments, QObject *parent = nullptr);
     ~LocalService() override;
 
-    // tamarel-server beside the client (or in the build tree's server folder).
+    // tamarel-server beside the client program.
     static QString defaultProgram();
     // Loopback, any free port, the database in `dataDir`, no e-mailed codes.
     static QStringList defaultArguments(const QString &dataDir);

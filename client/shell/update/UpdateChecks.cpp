@@ -1,13 +1,12 @@
 #include "shell/update/UpdateChecks.h"
 
-#include "shell/notices/ShellNotices.h"
+#include "core/notify/Notifier.h"
 
 namespace tamarel::shell {
 
-UpdateChecks::UpdateChecks(Updater &updater, ShellNotices &notices, QObject *parent)
+UpdateChecks::UpdateChecks(Updater &updater, QObject *parent)
     : QObject(parent)
     , m_updater(updater)
-    , m_notices(notices)
 {
 }
 
@@ -26,9 +25,9 @@ void UpdateChecks::checkOnRequest()
         if (result.update)
             Q_EMIT updateFound(*result.update);
         else if (!result.error.isEmpty())
-            m_notices.post(ShellNotices::Kind::Error, tr("Could not check for updates"));
+            core::notify().error(tr("Could not check for updates"));
         else
-            m_notices.post(ShellNotices::Kind::Success, tr("You're on the latest version"));
+            core::notify().success(tr("You're on the latest version"));
         Q_EMIT checkDone();
     });
 }

@@ -6,14 +6,12 @@
 
 namespace tamarel::shell {
 
-class ShellNotices;
-
 // The two ways an update check starts: once at start, silent unless an update
 // is found, and on request ("tamarel:check-update"), which always answers.
 class UpdateChecks : public QObject {
     Q_OBJECT
 public:
-    UpdateChecks(Updater &updater, ShellNotices &notices, QObject *parent = nullptr);
+    explicit UpdateChecks(Updater &updater, QObject *parent = nullptr);
 
     void checkAtStart();
     void checkOnRequest();
@@ -25,7 +23,6 @@ Q_SIGNALS:
 
 private:
     Updater &m_updater;
-    ShellNotices &m_notices;
 };
 
 } // namespace tamarel::shell

@@ -30,6 +30,16 @@ TEST(Router, KeepsHistoryForBack)
     EXPECT_EQ(changed.count(), 5);
 }
 
+TEST(Router, KeepsNavigationStatePerEntry)
+{
+    Router router;
+    router.navigate(QStringLiteral("/Sales/Createinvoices"), QJsonObject{{"fromDeliveryNote", "dn-1"}});
+    router.navigate(QStringLiteral("/Home"));
+    EXPECT_TRUE(router.currentState().isEmpty());
+    router.back();
+    EXPECT_EQ(router.currentState().value(u"fromDeliveryNote").toString(), QStringLiteral("dn-1"));
+}
+
 TEST(Router, RoutePathDropsQueryFragmentAndTrailingSlash)
 {
     EXPECT_EQ(routePathOf(QStringLiteral("/invitations/accept?token=x/y")), QStringLiteral("/invitations/accept"));
@@ -92,17 +102,19 @@ TEST(MainWindow, AScreenThatFailsToBuildIsCaughtAndBackToDashboardReloadsHome)
         return new QLabel(location);
     });
     app->setErrorSink([&window](const QString &error) { window.errorBoundary().catchError(error); });
+    window.reload(QStringLiteral("/"));
     EXPECT_EQ(window.objectName(), QStringLiteral("main"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tamarel"));
     EXPECT_EQ(window.size(), QSize(1280, 800));
 
-    window.router().navigate(QStringLiteral("/Broken"));
+    window.navigate(QStringLiteral("/Broken"));
     QTRY_VERIFY(window.errorBoundary().hasError());
 
     window.errorBoundary().findChild<QPushButton *>()->click();
     EXPECT_FALSE(window.errorBoundary().hasError());
-    EXPECT_EQ(window.router().currentPath(), QStringLiteral("/Home"));
-    EXPECT_FALSE(window.router().canGoBack()); // a fresh load: no history of the failed frame
+    EXPECT_EQ(window.currentPath(), QStringLiteral("/Home"));
+    window.back(); // a fresh load: no history of the failed frame
+    EXPECT_EQ(window.currentPath(), QStringLiteral("/Home"));
     app->setErrorSink({});
 }
 

@@ -1,6 +1,6 @@
 #include "shell/update/UpdateChecks.h"
 #include "UpdateFixture.h"
-#include "shell/notices/ShellNotices.h"
+#include "core/notify/Notifier.h"
 
 #include <QSignalSpy>
 
@@ -28,11 +28,14 @@ TEST_P(UpdateCheckAnswer, ShowsThePromptOrTellsTheUserOnlyWhenAsked)
         publish(release);
     }
     Updater updater(settings());
-    ShellNotices notices;
-    UpdateChecks checks(updater, notices);
+    UpdateChecks checks(updater);
     QStringList told;
-    QObject::connect(&notices, &ShellNotices::notice, [&told](ShellNotices::Kind kind, const QString &text) {
-        told << (kind == ShellNotices::Kind::Success ? QStringLiteral("success: ") : QStringLiteral("error: ")) + text;
+    QObject listening; // ends the subscription to the program-wide notifier with this test
+    QObject::connect(&tamarel::core::notify(), &tamarel::core::Notifier::shown, &listening, [&told](int id) {
+        for (const auto &toast : tamarel::core::notify().toasts()) {
+            if (toast.id == id)
+                told << tamarel::core::toastKindKey(toast.kind) + QStringLiteral(": ") + toast.message;
+        }
     });
     QSignalSpy offered(&checks, &UpdateChecks::updateFound);
 
