@@ -31,6 +31,9 @@ public:
 
     void accept(http::request<http::string_body> request)
     {
+        // Joined before the handshake is answered: once the client sees it open,
+        // nothing published later can miss this socket. Frames wait for the handshake.
+        ticket_ = state_.hub.join(user_, this->weak_from_this());
         beast::get_lowest_layer(ws_).expires_never();
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         ws_.read_message_max(64 * 1024);
@@ -38,7 +41,13 @@ public:
             if (ec) {
                 return;
             }
-            self->ticket_ = self->state_.hub.join(self->user_, self->weak_from_this());
+            self->accepted_ = true;
+            if (self->closing_) {
+                return self->sendClose();
+            }
+            if (!self->queue_.empty()) {
+                self->writeNext();
+            }
             self->read();
         });
     }
@@ -75,7 +84,7 @@ private:
             return closeNow();
         }
         queue_.push_back(std::move(frame));
-        if (queue_.size() == 1) {
+        if (accepted_ && queue_.size() == 1) {
             writeNext();
         }
     }
@@ -105,6 +114,9 @@ private:
             return;
         }
         closing_ = true;
+        if (!accepted_) {
+            return; // closed once the handshake completes
+        }
         if (queue_.empty()) {
             return sendClose();
         }
@@ -123,6 +135,7 @@ private:
     beast::flat_buffer buffer_;
     std::deque<std::shared_ptr<const std::string>> queue_;
     std::uint64_t ticket_ = 0;
+    bool accepted_ = false;
     bool closing_ = false;
 };
 

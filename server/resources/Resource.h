@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tamarel::server::resources {
+
+// A kind of business record served by the resource engine. One declaration in
+// the handler table gives list, get, create, update and delete under
+// /api/<path>; actions of the kind (/:id/approve ...) are routes beside it.
+struct Resource {
+    std::string path{};                   // "customers" → /api/customers and /api/customers/:id
+    std::string kind{};                   // documents.kind, e.g. "customer"
+    std::string module{};                 // permission module, e.g. "customers"
+    std::string realtimeType{};           // sent to the organization after each change, e.g. "customers_updated"
+    std::string numberKey{};              // numbering format key, e.g. "customer"; empty: no number
+    std::string numberField{};            // field receiving the number, e.g. "customerCode"
+    std::string ownerField = "createdBy"; // stamped from the token, never taken from a body
+    std::string statusField = "status";
+    std::string partyField{}; // e.g. "customerId": filtered through an indexed column
+    std::string dateField{};  // e.g. "date": filtered through an indexed column
+    // Statuses the service alone decides (approval, payment ...): a body cannot set them.
+    std::vector<std::string> serviceStatuses{};
+};
+
+} // namespace tamarel::server::resources

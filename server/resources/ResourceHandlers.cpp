@@ -1,0 +1,175 @@
+#include "server/resources/ResourceHandlers.h"
+
+#include "server/core/ApiError.h"
+#include "server/core/Clock.h"
+#include "server/core/Encoding.h"
+#include "server/core/Json.h"
+#include "server/net/Context.h"
+#include "server/net/Hub.h"
+#include "server/net/Reply.h"
+#include "server/orgs/Rights.h"
+#include "server/resources/Numbering.h"
+#include "server/resources/Records.h"
+#include "server/store/Database.h"
+
+#include <charconv>
+
+namespace tamarel::server::resources {
+
+namespace {
+
+using orgs::Action;
+
+constexpr std::int64_t kDefaultLimit = 100;
+constexpr std::int64_t kMaxLimit = 5000;
+
+std::int64_t limitOf(const net::Context &context)
+{
+    const auto text = context.query("limit");
+    if (!text) {
+        return kDefaultLimit;
+    }
+    std::int64_t limit = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), limit);
+    if (ec != std::errc{} || end != text->data() + text->size() || limit < 1) {
+        throw ApiError::invalidField("limit", "must be a whole number above 0");
+    }
+    return std::min(limit, kMaxLimit);
+}
+
+// Reaches only the organization's own records: another organization's id is simply not found.
+store::Document found(store::Session &session, const Resource &resource, const net::Context &context)
+{
+    auto document = store::findDocument(session, context.orgId(), resource.kind, context.param("id"));
+    if (!document) {
+        throw ApiError::notFound();
+    }
+    return *document;
+}
+
+void announce(net::Context &context, const Resource &resource)
+{
+    if (!resource.realtimeType.empty()) {
+        context.services().hub.publish(context.orgId(), resource.realtimeType);
+    }
+}
+
+} // namespace
+
+net::Handler listRecords(std::shared_ptr<const Resource> resource)
+{
+    return [resource](net::Context &context) {
+        orgs::requireRight(context.membership(), resource->module, Action::View);
+        const auto limit = limitOf(context);
+        const auto filters = filtersOf(*resource, context.queryItems());
+        const auto documents = context.services().db.read([&](store::Session &session) {
+            return store::listDocuments(session, context.orgId(), resource->kind, filters, limit);
+        });
+        QJsonArray records;
+        for (const auto &document : documents) {
+            records.append(recordOf(document));
+        }
+        return net::ok(records);
+    };
+}
+
+net::Handler getRecord(std::shared_ptr<const Resource> resource)
+{
+    return [resource](net::Context &context) {
+        orgs::requireRight(context.membership(), resource->module, Action::View);
+        return net::ok(recordOf(
+            context.services().db.read([&](store::Session &session) { return found(session, *resource, context); })));
+    };
+}
+
+net::Handler createRecord(std::shared_ptr<const Resource> resource)
+{
+    return [resource](net::Context &context) {
+        orgs::requireRight(context.membership(), resource->module, Action::Add);
+        auto &services = context.services();
+        const auto now = services.clock.nowMs();
+        auto record = withoutServiceFields(*resource, context.body());
+        const auto id = randomId();
+        record.insert("_id", qs(id));
+        record.insert("id", qs(id));
+        record.insert("version", 1);
+        record.insert(qs(resource->ownerField), qs(context.user().userId));
+        record.insert("createdAt", qs(isoTime(now)));
+        record.insert("updatedAt", qs(isoTime(now)));
+        services.db.write([&](store::Session &session) {
+            if (!resource->numberKey.empty()) {
+                record.insert(qs(resource->numberField),
+                              qs(takeNumber(session, context.orgId(), resource->numberKey, resource->kind, now)));
+            }
+            store::insertDocument(session, documentOf(*resource, context.orgId(), record, now, now));
+        });
+        announce(context, *resource);
+        return net::created(record);
+    };
+}
+
+net::Handler updateRecord(std::shared_ptr<const Resource> resource)
+{
+    return [resource](net::Context &context) {
+        orgs::requireRight(context.membership(), resource->module, Action::Edit);
+        auto &services = context.services();
+        const auto now = services.clock.nowMs();
+        const auto &body = context.body();
+        // A save that names the version it was made from is refused once another
+        // save came between; one that names none applies to the current record.
+        const auto sentVersion = body.value("version");
+        if (!sentVersion.isUndefined() && !sentVersion.isDouble()) {
+            throw ApiError::invalidField("version", "must be a number");
+        }
+        const auto changes = withoutServiceFields(*resource, body);
+        const auto record = services.db.write([&](store::Session &session) {
+            const auto current = found(session, *resource, context);
+            const auto expected =
+                sentVersion.isDouble() ? static_cast<std::int64_t>(sentVersion.toDouble()) : current.version;
+            auto merged = recordOf(current);
+            for (auto it = changes.begin(); it != changes.end(); ++it) {
+                merged.insert(it.key(), it.value());
+            }
+            merged.insert("version", static_cast<double>(expected + 1));
+            merged.insert("updatedAt", qs(isoTime(now)));
+            const auto outcome = store::updateDocument(
+                session, documentOf(*resource, context.orgId(), merged, current.createdAt, now), expected);
+            if (outcome == store::UpdateOutcome::Stale) {
+                throw ApiError::conflict("This record was changed by someone else. Reload it and try again.");
+            }
+            return merged;
+        });
+        announce(context, *resource);
+        return net::ok(record);
+    };
+}
+
+net::Handler deleteRecord(std::shared_ptr<const Resource> resource)
+{
+    return [resource](net::Context &context) {
+        orgs::requireRight(context.membership(), resource->module, Action::Delete);
+        const auto deleted = context.services().db.write([&](store::Session &session) {
+            return store::deleteDocument(session, context.orgId(), resource->kind, context.param("id"));
+        });
+        if (!deleted) {
+            throw ApiError::notFound();
+        }
+        announce(context, *resource);
+        return net::ok(QJsonObject{{"_id", qs(context.param("id"))}}, "Deleted");
+    };
+}
+
+std::shared_ptr<const Resource> addResource(net::Router &router, Resource declaration)
+{
+    auto resource = std::make_shared<const Resource>(std::move(declaration));
+    const auto collection = "/api/" + resource->path;
+    const auto item = collection + "/:id";
+    router.add({"GET", collection, listRecords(resource), net::Access::Org});
+    router.add({"POST", collection, createRecord(resource), net::Access::Org});
+    router.add({"GET", item, getRecord(resource), net::Access::Org});
+    router.add({"PUT", item, updateRecord(resource), net::Access::Org});
+    router.add({"DELETE", item, deleteRecord(resource), net::Access::Org});
+    return resource;
+}
+
+} // namespace tamarel::server::resources
