@@ -321,11 +321,12 @@ net::HttpResponse resetPassword(net::Context &context)
         throw ApiError::badRequest(kWrongCode);
     }
     const auto hash = s.passwords.hash(newPassword);
+    const auto userKey = user->key;
     s.db.write([&](store::Session &session) {
-        setPasswordHash(session, user->key, hash, now);
-        revokeUserTokens(session, user->key, now);
+        setPasswordHash(session, userKey, hash, now);
+        revokeUserTokens(session, userKey, now);
     });
-    s.hub.dropUser(user->key);
+    s.hub.dropUser(userKey);
     return net::json(200, QJsonObject{{"message", "Password reset — sign in with your new password"}});
 }
 

@@ -41,12 +41,6 @@ void Hub::publish(const std::string &orgId, const std::string &type)
     send(membersOf_(orgId), frame);
 }
 
-void Hub::notify(const std::string &userKey, const std::string &orgId, const QJsonObject &payload)
-{
-    const auto frame = toJson(QJsonObject{{"type", "notification"}, {"orgId", qs(orgId)}, {"payload", payload}});
-    send({userKey}, frame);
-}
-
 void Hub::send(const std::vector<std::string> &userKeys, const std::string &frame)
 {
     const auto shared = std::make_shared<const std::string>(frame);
@@ -98,12 +92,6 @@ void Hub::dropUser(const std::string &userKey)
 void Hub::closeAll()
 {
     closeWhere([](const Entry &) { return true; });
-}
-
-std::size_t Hub::size() const
-{
-    std::lock_guard lock(mutex_);
-    return entries_.size();
 }
 
 } // namespace tamarel::server::net

@@ -2,8 +2,6 @@
 
 #include "server/core/Identity.h"
 
-#include <QJsonObject>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,8 +20,8 @@ public:
     virtual void close() = 0;
 };
 
-// Realtime fan-out. Change notices go to the sockets of the organization's members,
-// notifications to their one user; every message names its organization.
+// Realtime fan-out: change notices go to the sockets of the organization's
+// members, and every message names its organization.
 class Hub {
 public:
     // User keys of an organization's members, asked at each publish so that a
@@ -37,14 +35,11 @@ public:
 
     // `{type, orgId}`, e.g. "invoices_updated", to every member's sockets.
     void publish(const std::string &orgId, const std::string &type);
-    // `{type: "notification", orgId, payload}` to one user's sockets.
-    void notify(const std::string &userKey, const std::string &orgId, const QJsonObject &payload);
 
     // Closes the sockets opened with a revoked token, or all of a user's sockets.
     void dropToken(const std::string &tokenId);
     void dropUser(const std::string &userKey);
     void closeAll();
-    std::size_t size() const;
 
 private:
     struct Entry {
@@ -57,7 +52,7 @@ private:
     void closeWhere(const std::function<bool(const Entry &)> &which);
 
     MembersOf membersOf_;
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::uint64_t nextTicket_ = 1;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::unordered_multimap<std::string, std::uint64_t> byUser_;

@@ -116,7 +116,9 @@ private:
         }
         const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
         const std::string code = state ? state : "";
-        const std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn_);
+        // The primary message only: the full text may quote parameter values.
+        const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        const std::string message = primary ? primary : PQerrorMessage(conn_);
         if (code == "23505") {
             throw UniqueViolation(message);
         }

@@ -1,3 +1,4 @@
+#include "support/SelfSignedCertificate.h"
 #include "support/TestServer.h"
 
 #include "server/app/Application.h"
@@ -83,6 +84,27 @@ TEST(ListenAddress, PlainHttpIsRefusedBeyondLoopback)
     config.tokenSecret = "a-secret-for-this-test-only-0123456789";
     tamarel::server::Application application(config, clock);
     EXPECT_THROW(application.start(false), std::runtime_error);
+    std::filesystem::remove_all(config.dataDir);
+}
+
+TEST(Tls, ServesHttpsWithTheConfiguredCertificateOnly)
+{
+    const ManualClock clock;
+    tamarel::server::Config config;
+    config.listenHost = "127.0.0.1";
+    config.listenPort = 0;
+    config.dataDir = std::filesystem::temp_directory_path() / "tamarel-test-tls";
+    std::filesystem::create_directories(config.dataDir);
+    config.database = (config.dataDir / "tamarel.db").string();
+    config.tlsCert = config.dataDir / "cert.pem";
+    config.tlsKey = config.dataDir / "key.pem";
+    writeSelfSignedCertificate(config.tlsCert, config.tlsKey);
+    tamarel::server::Application application(config, clock);
+    const auto port = application.start(false);
+
+    EXPECT_EQ(sendOverTls(port, config.tlsCert, "GET", "/api/organizations").status, 401);
+    EXPECT_EQ(HttpClient(port).send("GET", "/api/organizations").status, 0) << "no plain http beside TLS";
+    application.stop();
     std::filesystem::remove_all(config.dataDir);
 }
 

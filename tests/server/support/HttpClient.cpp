@@ -3,8 +3,10 @@
 #include "HttpClient.h"
 
 #include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 
 #include <QJsonDocument>
@@ -24,7 +26,7 @@ QJsonObject parse(const std::string &text)
     return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
 }
 
-Reply readReply(beast::tcp_stream &stream)
+template <class Stream> Reply readReply(Stream &stream)
 {
     beast::flat_buffer buffer;
     http::response<http::string_body> response;
@@ -85,6 +87,28 @@ Reply HttpClient::sendRaw(const std::string &raw) const
     beast::error_code ec;
     asio::write(stream, asio::buffer(raw), ec);
     return readReply(stream);
+}
+
+Reply sendOverTls(std::uint16_t port, const std::filesystem::path &certificate, const std::string &method,
+                  const std::string &target)
+{
+    asio::io_context ioc;
+    asio::ssl::context tls(asio::ssl::context::tls_client);
+    tls.load_verify_file(certificate.string());
+    tls.set_verify_mode(asio::ssl::verify_peer);
+    tls.set_verify_callback(asio::ssl::host_name_verification("localhost"));
+    beast::ssl_stream<beast::tcp_stream> stream(ioc, tls);
+    beast::get_lowest_layer(stream).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+    beast::error_code ec;
+    stream.handshake(asio::ssl::stream_base::client, ec);
+    if (ec) {
+        return {};
+    }
+    http::request<http::string_body> request(http::string_to_verb(method), target, 11);
+    request.set(http::field::host, "localhost");
+    request.prepare_payload();
+    http::write(stream, request, ec);
+    return ec ? Reply{} : readReply(stream);
 }
 
 struct SplitRequest::State {

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,6 +41,11 @@ public:
 private:
     std::uint16_t port_;
 };
+
+// One request over TLS, trusting only `certificate` and checking it names "localhost".
+// An empty reply when the handshake fails.
+Reply sendOverTls(std::uint16_t port, const std::filesystem::path &certificate, const std::string &method,
+                  const std::string &target);
 
 // A request sent in two steps: its header first, asking to continue; `started`
 // tells whether the service read it and agreed; `finish` sends the body and reads
