@@ -93,6 +93,7 @@ void ModalOverlay::present(QWidget *focus)
     fitCard();
     fitWindow();
     show();
+    fitCard(); // again, now that everything shown has its style and fonts
     raise();
     if (focus)
         focus->setFocus(Qt::PopupFocusReason);

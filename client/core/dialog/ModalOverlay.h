@@ -31,6 +31,9 @@ public:
     // Shows the overlay over its window and puts the focus on `focus`.
     void present(QWidget *focus);
 
+    // Sizes the card again after its content changed.
+    void fitCard();
+
 Q_SIGNALS:
     void backdropClicked();
     void escapePressed();
@@ -43,7 +46,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void fitCard();
     void fitWindow();
 
     QFrame *m_card;

@@ -1,6 +1,11 @@
 // Renders the shared dialogs, toasts and choosers in both palettes into PNG
 // files for review: client_core_gallery <folder>.
 #include "core/controls/AppDatePicker.h"
+#include "core/csv/CsvImportModal.h"
+#include "core/service/ServiceClient.h"
+#include "core/session/AuthStore.h"
+#include "core/session/SecretStore.h"
+#include "core/storage/KeyValueStore.h"
 #include "core/controls/CountrySelect.h"
 #include "core/controls/PhoneField.h"
 #include "core/controls/PopupPanel.h"
@@ -148,6 +153,25 @@ void renderPalette(const QString &palette, const QString &folder)
         QTest::qWait(80);
         save(compose(screen.window, phone->countrySelect()->popup()), folder, palette + QStringLiteral("-country"));
         phone->countrySelect()->popup()->hide();
+    }
+    {
+        Screen screen;
+        MemoryStore persistent, perRun;
+        MemorySecretStore secrets;
+        AuthStore auth(persistent, perRun, secrets);
+        ServiceClient service(auth, QUrl(QStringLiteral("http://127.0.0.1:9")));
+        csv::CsvImportModel model(service, {QStringLiteral("Import Customers"),
+                                            {{QStringLiteral("name"), QStringLiteral("Name"), {}, true},
+                                             {QStringLiteral("email"), QStringLiteral("Email"), {}, false},
+                                             {QStringLiteral("trnNumber"), QStringLiteral("TRN"), {}, false}},
+                                            QStringLiteral("/api/customers/import"),
+                                            QStringLiteral("customers")});
+        csv::CsvImportModal modal(model, &screen.window);
+        screen.show();
+        model.chooseFile(QStringLiteral("customers-march.csv"),
+                         "Name,Email,TRN\nGulf Star,a@gs.ae,100234567800003\n,b@x.ae,\nAl Noor,c@an.ae,\n");
+        modal.open();
+        save(compose(screen.window, nullptr), folder, palette + QStringLiteral("-csv-import"));
     }
 }
 
