@@ -128,6 +128,20 @@ const std::vector<Migration> &migrations()
                   created_at BIGINT NOT NULL))",
              "CREATE INDEX files_org ON files(org_id)",
          }},
+        // Organization images live apart from the record, so that reading an organization
+        // (on every membership check and list) never carries megabytes of data URLs.
+        // An invitation keeps its token sealed, for managers to copy the link again.
+        {2,
+         {
+             R"(CREATE TABLE organization_images (
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  kind TEXT NOT NULL,
+                  data_url TEXT NOT NULL,
+                  updated_at BIGINT NOT NULL,
+                  PRIMARY KEY (org_id, kind)))",
+             "ALTER TABLE invitations ADD COLUMN token_sealed TEXT NOT NULL DEFAULT ''",
+             "CREATE INDEX notifications_org ON notifications(org_id)",
+         }},
     };
     return list;
 }
