@@ -142,6 +142,13 @@ const std::vector<Migration> &migrations()
              "ALTER TABLE invitations ADD COLUMN token_sealed TEXT NOT NULL DEFAULT ''",
              "CREATE INDEX notifications_org ON notifications(org_id)",
          }},
+        // Who brought each member in; when the account's e-mail was last proven by a
+        // code sent to it (invitations are bound to that e-mail).
+        {3,
+         {
+             "ALTER TABLE memberships ADD COLUMN invited_by TEXT NOT NULL DEFAULT ''",
+             "ALTER TABLE users ADD COLUMN email_verified_at BIGINT",
+         }},
     };
     return list;
 }
