@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Router.h"
+#include "app/Routes.h"
 #include "shell/boundary/ErrorBoundary.h"
 #include "shell/config/AppConfig.h"
 
@@ -58,7 +59,7 @@ void MainWindow::reload(const QString &path)
         m_router.release()->deleteLater();
     m_router = std::move(router);
     m_pendingPath.clear();
-    m_boundary->setContent(new RouteHost(*m_router, m_factory));
+    m_boundary->setContent(new RouteHost(*m_router, m_factory, frameKeyOf));
     Q_EMIT routed(m_router->currentPath());
 }
 
@@ -98,6 +99,12 @@ QString MainWindow::currentPath() const
 QJsonObject MainWindow::currentState() const
 {
     return m_router ? m_router->currentState() : QJsonObject();
+}
+
+void MainWindow::watch(QObject *context, std::function<void(const QString &location)> moved)
+{
+    if (m_router)
+        connect(m_router.get(), &Router::pathChanged, context, std::move(moved));
 }
 
 } // namespace tamarel::app

@@ -43,6 +43,7 @@ public:
     void freshLoad(const QString &path) override;
     QString currentPath() const override;
     QJsonObject currentState() const override;
+    void watch(QObject *context, std::function<void(const QString &location)> moved) override;
 
     // Where the first load should start when a link arrived before it.
     const QString &pendingPath() const { return m_pendingPath; }

@@ -2,6 +2,9 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
+
+class QObject;
 
 namespace tamarel::app {
 
@@ -19,6 +22,10 @@ public:
 
     virtual QString currentPath() const = 0;
     virtual QJsonObject currentState() const = 0;
+
+    // Calls `moved` with the new location after every move inside the current
+    // frame, for as long as `context` lives. A fresh load starts a new frame.
+    virtual void watch(QObject *context, std::function<void(const QString &location)> moved) = 0;
 };
 
 } // namespace tamarel::app

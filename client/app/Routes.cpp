@@ -1,12 +1,197 @@
 #include "app/Routes.h"
 
 #include "app/PlaceholderScreen.h"
+#include "app/RouteHost.h"
+#include "app/Router.h"
+#include "app/layout/MainLayout.h"
+#include "app/layout/NotFoundScreen.h"
+#include "app/routes/SignInGuard.h"
 
 namespace tamarel::app {
+namespace {
 
-QWidget *createScreen(ClientContext &, const QString &location)
+const Route kRoutes[]{
+    {"/", Guard::Public, nullptr},
+    {"/Signup", Guard::Public, nullptr},
+    {"/forgot-password", Guard::Public, nullptr},
+    {"/invitations/accept", Guard::Public, nullptr},
+    {"/organizations/create", Guard::SignIn, nullptr},
+    {"/invoice/public/:token", Guard::Public, nullptr},
+    {"/quote/public/:token", Guard::Public, nullptr},
+    {"/bill/public/:token", Guard::Public, nullptr},
+    {"/letter/public/:token", Guard::Public, nullptr},
+
+    {"/Home", Guard::SignedIn, nullptr},
+    {"/organizations/:id/settings", Guard::SignedIn, nullptr},
+    {"/profile", Guard::SignedIn, nullptr},
+    {"/Approvals", Guard::SignedIn, nullptr},
+    {"/Backups", Guard::SignedIn, nullptr},
+
+    {"/Items/Items", Guard::SignedIn, nullptr},
+    {"/Items/Items/New", Guard::SignedIn, nullptr},
+    {"/Items/Items/Edit/:id", Guard::SignedIn, nullptr},
+    {"/Items/item-groups", Guard::SignedIn, nullptr},
+    {"/Items/price-lists", Guard::SignedIn, nullptr},
+    {"/Items/price-lists/new", Guard::SignedIn, nullptr},
+    {"/Inventory/stock-summary", Guard::SignedIn, nullptr},
+    {"/Inventory/warehouses", Guard::SignedIn, nullptr},
+    {"/Inventory/adjustments", Guard::SignedIn, nullptr},
+    {"/Inventory/reorder-alerts", Guard::SignedIn, nullptr},
+    {"/Inventory/batch-expiry", Guard::SignedIn, nullptr},
+
+    {"/Sales/Customers", Guard::SignedIn, nullptr},
+    {"/Sales/Customers/Newcustomers", Guard::SignedIn, nullptr},
+    {"/Sales/Customers/edit/:id", Guard::SignedIn, nullptr},
+    {"/Sales/Enquiries", Guard::SignedIn, nullptr},
+    {"/Sales/Quotes", Guard::SignedIn, nullptr},
+    {"/Sales/Quotes/new", Guard::SignedIn, nullptr},
+    {"/Sales/Quotes/:id", Guard::SignedIn, nullptr},
+    {"/Sales/Quotes/:id/print", Guard::SignedIn, nullptr},
+    {"/Sales/Salesorders", Guard::SignedIn, nullptr},
+    {"/Sales/Salesorders/Newsalesorders", Guard::SignedIn, nullptr},
+    {"/Sales/Salesorders/Newsalesorders/:id", Guard::SignedIn, nullptr},
+    {"/Sales/Salesorders/:id/print", Guard::SignedIn, nullptr},
+    {"/Sales/Outbound", Guard::SignedIn, nullptr},
+    {"/Sales/Deliverynote", Guard::SignedIn, nullptr},
+    {"/Sales/Deliverynote/:id", Guard::SignedIn, nullptr},
+    {"/Sales/Invoices", Guard::SignedIn, nullptr},
+    {"/Sales/Createinvoices", Guard::SignedIn, nullptr},
+    {"/Sales/Invoices/:id/print", Guard::SignedIn, nullptr},
+    {"/Sales/RecurringInvoices", Guard::SignedIn, nullptr},
+    {"/Sales/CreditNotes", Guard::SignedIn, nullptr},
+    {"/Sales/PaymentsReceived", Guard::SignedIn, nullptr},
+    {"/Sales/AdvancePayments", Guard::SignedIn, nullptr},
+
+    {"/Purchase/Vendors", Guard::SignedIn, nullptr},
+    {"/Purchase/Vendors/NewVendor", Guard::SignedIn, nullptr},
+    {"/Purchase/Vendors/Edit/:id", Guard::SignedIn, nullptr},
+    {"/Purchase/Purchaseorders", Guard::SignedIn, nullptr},
+    {"/Purchase/Purchaseorders/Newpurchaseorders", Guard::SignedIn, nullptr},
+    {"/Purchase/Purchaseorders/Newpurchaseorders/:id", Guard::SignedIn, nullptr},
+    {"/Purchase/Purchaseorders/:id/print", Guard::SignedIn, nullptr},
+    {"/Purchase/GRN", Guard::SignedIn, nullptr},
+    {"/Purchase/GRN/new", Guard::SignedIn, nullptr},
+    {"/Purchase/GRN/:id", Guard::SignedIn, nullptr},
+    {"/Purchase/Inbound", Guard::SignedIn, nullptr},
+    {"/Purchase/Bills", Guard::SignedIn, nullptr},
+    {"/Purchase/Bills/New", Guard::SignedIn, nullptr},
+    {"/Purchase/Bills/Edit/:id", Guard::SignedIn, nullptr},
+    {"/Purchase/Bills/:id/print", Guard::SignedIn, nullptr},
+    {"/Purchase/VendorCredits", Guard::SignedIn, nullptr},
+    {"/Purchase/Expenses", Guard::SignedIn, nullptr},
+    {"/Purchase/Expenses/New", Guard::SignedIn, nullptr},
+    {"/Purchase/PaymentsMade", Guard::SignedIn, nullptr},
+
+    {"/Finance/Accounts", Guard::SignedIn, nullptr},
+    {"/Finance/Accounts/New", Guard::SignedIn, nullptr},
+    {"/Finance/Accounts/:id/edit", Guard::SignedIn, nullptr},
+    {"/Finance/JournalEntries", Guard::SignedIn, nullptr},
+    {"/Finance/BankReconciliation", Guard::SignedIn, nullptr},
+    {"/Finance/ExchangeRates", Guard::SignedIn, nullptr},
+
+    {"/Reports/vat", Guard::SignedIn, nullptr},
+    {"/Reports/trial-balance", Guard::SignedIn, nullptr},
+    {"/Reports/profit-loss", Guard::SignedIn, nullptr},
+    {"/Reports/balance-sheet", Guard::SignedIn, nullptr},
+    {"/Reports/cash-flow", Guard::SignedIn, nullptr},
+    {"/Reports/sales", Guard::SignedIn, nullptr},
+    {"/Reports/sales-by-emirate", Guard::SignedIn, nullptr},
+    {"/Reports/purchases", Guard::SignedIn, nullptr},
+    {"/Reports/inventory", Guard::SignedIn, nullptr},
+    {"/Reports/aging", Guard::SignedIn, nullptr},
+    {"/Reports/vendor-aging", Guard::SignedIn, nullptr},
+    {"/Reports/customer-statement", Guard::SignedIn, nullptr},
+    {"/Reports/export-transactions", Guard::SignedIn, nullptr},
+
+    {"/HR/Employees", Guard::SignedIn, nullptr},
+    {"/HR/OrgChart", Guard::SignedIn, nullptr},
+    {"/HR/Payroll", Guard::SignedIn, nullptr},
+    {"/HR/Payroll/SalaryStructures", Guard::SignedIn, nullptr},
+    {"/HR/Payroll/Schedules", Guard::SignedIn, nullptr},
+    {"/HR/Payroll/:id", Guard::SignedIn, nullptr},
+    {"/HR/TimeOff", Guard::SignedIn, nullptr},
+    {"/HR/TimeOff/LeaveTypes", Guard::SignedIn, nullptr},
+    {"/HR/TimeOff/Balances", Guard::SignedIn, nullptr},
+
+    {"/Letters", Guard::SignedIn, nullptr},
+    {"/Letters/new", Guard::SignedIn, nullptr},
+    {"/Letters/:id/edit", Guard::SignedIn, nullptr},
+    {"/Letters/:id/print", Guard::SignedIn, nullptr},
+    {"/HR/Letters", Guard::SignedIn, nullptr},
+    {"/HR/Letters/new", Guard::SignedIn, nullptr},
+    {"/HR/Letters/:id/edit", Guard::SignedIn, nullptr},
+    {"/HR/Letters/:id/print", Guard::SignedIn, nullptr},
+
+    {"/Projects", Guard::SignedIn, nullptr},
+};
+
+const QList<QString> &patterns()
 {
-    return new PlaceholderScreen(location);
+    static const QList<QString> all = [] {
+        QList<QString> out;
+        for (const Route &route : kRoutes)
+            out << route.pattern;
+        return out;
+    }();
+    return all;
+}
+
+bool insideLayout(const std::optional<ResolvedRoute> &resolved)
+{
+    return !resolved || resolved->route->guard == Guard::SignedIn;
+}
+
+QWidget *build(ClientContext &context, const ResolvedRoute &resolved)
+{
+    if (resolved.route->make)
+        return resolved.route->make(context, resolved.match);
+    return new PlaceholderScreen(resolved.match.path);
+}
+
+} // namespace
+
+std::span<const Route> routes()
+{
+    return kRoutes;
+}
+
+std::optional<ResolvedRoute> resolveRoute(const QString &location)
+{
+    const auto index = bestPattern(patterns(), location);
+    if (!index)
+        return std::nullopt;
+    const Route &route = kRoutes[size_t(*index)];
+    return ResolvedRoute{&route, *matchPattern(route.pattern, location)};
+}
+
+QString frameKeyOf(const QString &location)
+{
+    return insideLayout(resolveRoute(location)) ? QStringLiteral("#main-layout") : routeKeyOf(location);
+}
+
+QWidget *createScreen(ClientContext &context, const QString &location)
+{
+    const auto resolved = resolveRoute(location);
+    if (resolved && resolved->route->guard == Guard::Public)
+        return build(context, *resolved);
+    if (!admitSignedIn(context))
+        return nullptr;
+    if (resolved && resolved->route->guard == Guard::SignIn)
+        return build(context, *resolved);
+    return new MainLayout(context, location);
+}
+
+QString contentKeyOf(const QString &location)
+{
+    return insideLayout(resolveRoute(location)) ? routeKeyOf(location) : QString();
+}
+
+QWidget *createContent(ClientContext &context, const QString &location)
+{
+    const auto resolved = resolveRoute(location);
+    if (!resolved)
+        return new NotFoundScreen(context, routePathOf(location));
+    return build(context, *resolved);
 }
 
 } // namespace tamarel::app

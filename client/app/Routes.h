@@ -1,6 +1,11 @@
 #pragma once
 
+#include "app/routes/RoutePattern.h"
+
 #include <QString>
+#include <optional>
+#include <span>
+#include <type_traits>
 
 class QWidget;
 
@@ -8,7 +13,47 @@ namespace tamarel::app {
 
 struct ClientContext;
 
-// The route table: the screen for an in-app location.
+// Who may open a route: anyone; a signed-in user on a full-window screen
+// (behind the sign-in guard); a signed-in user inside the main layout.
+enum class Guard { Public, SignIn, SignedIn };
+
+// Builds a route's screen. A screen class is listed as makeScreen<Screen>; a
+// captureless lambda with the same signature works as well.
+using RouteFactory = QWidget *(*)(ClientContext &context, const RouteMatch &match);
+
+template <class Screen> QWidget *makeScreen(ClientContext &context, const RouteMatch &match)
+{
+    if constexpr (std::is_constructible_v<Screen, ClientContext &, const RouteMatch &>)
+        return new Screen(context, match);
+    else
+        return new Screen(context);
+}
+
+struct Route {
+    QString pattern;
+    Guard guard;
+    RouteFactory make; // nullptr: the screen is not built yet, a placeholder stands in
+};
+
+// Every route in table order.
+std::span<const Route> routes();
+
+struct ResolvedRoute {
+    const Route *route;
+    RouteMatch match;
+};
+
+// The route of a location; nothing for an unknown path.
+std::optional<ResolvedRoute> resolveRoute(const QString &location);
+
+// The window's screens: every location inside the main layout (unknown ones
+// included) shares the one layout of the frame; the others are full-window.
+QString frameKeyOf(const QString &location);
 QWidget *createScreen(ClientContext &context, const QString &location);
+
+// The main layout's content: its own routes and the page for unknown paths;
+// other locations are not the layout's (empty key).
+QString contentKeyOf(const QString &location);
+QWidget *createContent(ClientContext &context, const QString &location);
 
 } // namespace tamarel::app
