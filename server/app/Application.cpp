@@ -14,6 +14,7 @@
 #include "server/net/Server.h"
 #include "server/orgs/Memberships.h"
 #include "server/store/Database.h"
+#include "server/store/NoticeChannel.h"
 
 #include <sodium.h>
 
@@ -60,10 +61,15 @@ struct Application::Parts {
         , hub([this](const std::string &orgId) {
             return db->read([&](store::Session &session) { return orgs::memberKeys(session, orgId); });
         })
+        , notices(store::NoticeChannel::open(config.database, [this](std::string_view notice) { hub.receive(notice); }))
         , services{config, clock, *db, hub, mailer, signer, hasher, throttle}
         , gate(signer, *db, clock)
         , dispatcher(router, gate, services)
     {
+        if (notices) {
+            hub.relayTo([this](std::string notice) { notices->send(std::move(notice)); },
+                        store::NoticeChannel::kMaxNotice);
+        }
         addRoutes(router);
     }
 
@@ -76,6 +82,8 @@ struct Application::Parts {
     auth::Throttle throttle;
     mail::Mailer mailer;
     net::Hub hub;
+    // Other processes on the same PostgreSQL database; none on SQLite.
+    std::unique_ptr<store::NoticeChannel> notices;
     Services services;
     auth::AccessGate gate;
     net::Router router;

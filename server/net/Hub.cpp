@@ -2,11 +2,21 @@
 
 #include "server/core/Json.h"
 
+#include <QJsonDocument>
+
+#include <cstdio>
+
 namespace tamarel::server::net {
 
 Hub::Hub(MembersOf membersOf)
     : membersOf_(std::move(membersOf))
 {
+}
+
+void Hub::relayTo(Relay relay, std::size_t maxNotice)
+{
+    relay_ = std::move(relay);
+    maxNotice_ = maxNotice;
 }
 
 std::uint64_t Hub::join(const Principal &user, std::weak_ptr<Subscriber> subscriber)
@@ -37,8 +47,55 @@ void Hub::leave(std::uint64_t ticket)
 
 void Hub::publish(const std::string &orgId, const std::string &type)
 {
-    const auto frame = toJson(QJsonObject{{"type", qs(type)}, {"orgId", qs(orgId)}});
-    send(membersOf_(orgId), frame);
+    dispatch(orgId, {}, QJsonObject{{"type", qs(type)}, {"orgId", qs(orgId)}});
+}
+
+void Hub::notify(const std::string &orgId, const std::string &userKey, const QJsonObject &payload)
+{
+    dispatch(orgId, userKey, QJsonObject{{"type", "notification"}, {"orgId", qs(orgId)}, {"payload", payload}});
+}
+
+// A relayed notice: `{orgId, userKey?, message}`; the message is what the sockets get.
+void Hub::dispatch(const std::string &orgId, const std::string &userKey, const QJsonObject &message)
+{
+    deliverHere(orgId, userKey, toJson(message));
+    if (!relay_) {
+        return;
+    }
+    QJsonObject notice{{"orgId", qs(orgId)}, {"message", message}};
+    if (!userKey.empty()) {
+        notice.insert("userKey", qs(userKey));
+    }
+    auto text = toJson(notice);
+    if (text.size() > maxNotice_) {
+        std::fprintf(stderr, "tamarel-server: a realtime notice of %zu bytes is too long to reach other processes\n",
+                     text.size());
+        return;
+    }
+    relay_(std::move(text));
+}
+
+void Hub::receive(std::string_view notice)
+{
+    const auto document = QJsonDocument::fromJson(QByteArray(notice.data(), static_cast<qsizetype>(notice.size())));
+    const auto fields = document.object();
+    const auto orgId = fields.value("orgId");
+    const auto userKey = fields.value("userKey");
+    const auto message = fields.value("message").toObject();
+    if (!orgId.isString() || orgId.toString().isEmpty() || !(userKey.isUndefined() || userKey.isString()) ||
+        !message.value("type").isString()) {
+        return;
+    }
+    deliverHere(ss(orgId.toString()), ss(userKey.toString()), toJson(message));
+}
+
+void Hub::deliverHere(const std::string &orgId, const std::string &userKey, const std::string &frame)
+{
+    if (userKey.empty()) {
+        send(membersOf_(orgId), frame);
+    } else {
+        send({userKey}, frame);
+    }
 }
 
 void Hub::send(const std::vector<std::string> &userKeys, const std::string &frame)

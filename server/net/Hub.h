@@ -2,11 +2,14 @@
 
 #include "server/core/Identity.h"
 
+#include <QJsonObject>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,20 +24,34 @@ public:
 };
 
 // Realtime fan-out: change notices go to the sockets of the organization's
-// members, and every message names its organization.
+// members, notifications to their user's sockets, and every message names its
+// organization. When several service processes share one database, each notice
+// is also relayed to the others, which deliver it to their own sockets.
 class Hub {
 public:
     // User keys of an organization's members, asked at each publish so that a
     // removed member stops receiving at once.
     using MembersOf = std::function<std::vector<std::string>(const std::string &orgId)>;
+    // Hands an encoded notice to the other processes (see receive()).
+    using Relay = std::function<void(std::string notice)>;
 
     explicit Hub(MembersOf membersOf);
+
+    // Set once, before serving; notices longer than `maxNotice` bytes stay in this process.
+    void relayTo(Relay relay, std::size_t maxNotice);
 
     std::uint64_t join(const Principal &user, std::weak_ptr<Subscriber> subscriber);
     void leave(std::uint64_t ticket);
 
     // `{type, orgId}`, e.g. "invoices_updated", to every member's sockets.
     void publish(const std::string &orgId, const std::string &type);
+    // `{type: "notification", orgId, payload}` to one user's sockets, member or not
+    // (a removed member still hears of the removal). The payload is the notification
+    // as listed, never a business record: it has to cross processes.
+    void notify(const std::string &orgId, const std::string &userKey, const QJsonObject &payload);
+    // A notice relayed by another process: delivered to this process's sockets only.
+    // Anything that is not a well-formed notice is ignored.
+    void receive(std::string_view notice);
 
     // Closes the sockets opened with a revoked token, or all of a user's sockets.
     void dropToken(const std::string &tokenId);
@@ -48,10 +65,14 @@ private:
         std::weak_ptr<Subscriber> subscriber;
     };
 
+    void dispatch(const std::string &orgId, const std::string &userKey, const QJsonObject &message);
+    void deliverHere(const std::string &orgId, const std::string &userKey, const std::string &frame);
     void send(const std::vector<std::string> &userKeys, const std::string &frame);
     void closeWhere(const std::function<bool(const Entry &)> &which);
 
     MembersOf membersOf_;
+    Relay relay_;
+    std::size_t maxNotice_ = 0;
     std::mutex mutex_;
     std::uint64_t nextTicket_ = 1;
     std::unordered_map<std::uint64_t, Entry> entries_;

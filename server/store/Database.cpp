@@ -40,10 +40,15 @@ std::string Session::jsonFieldPath(std::string_view field) const
     return "$.\"" + std::string(field) + "\"";
 }
 
+bool isPostgresLocation(std::string_view location)
+{
+    return location.starts_with("postgresql://") || location.starts_with("postgres://");
+}
+
 std::unique_ptr<Database> Database::open(const std::string &location, unsigned maxConnections)
 {
     std::unique_ptr<Database> database;
-    if (location.starts_with("postgresql://") || location.starts_with("postgres://")) {
+    if (isPostgresLocation(location)) {
         database = std::make_unique<PostgresDatabase>(location, maxConnections);
     } else {
         database = std::make_unique<SqliteDatabase>(location, maxConnections);

@@ -13,6 +13,9 @@
 
 namespace tamarel::server::store {
 
+// A postgresql:// (or postgres://) URL; anything else names a SQLite file.
+bool isPostgresLocation(std::string_view location);
+
 // The service's database: a pool of connections to one SQLite file or one
 // PostgreSQL database. All access goes through a transaction: `write` for
 // changes, `read` for queries. The work may run more than once when the database
@@ -20,8 +23,7 @@ namespace tamarel::server::store {
 // it must do nothing but database calls.
 class Database {
 public:
-    // `location`: a postgresql:// (or postgres://) URL, else a SQLite file path.
-    // Applies pending migrations before returning.
+    // `location`: see isPostgresLocation(). Applies pending migrations before returning.
     static std::unique_ptr<Database> open(const std::string &location, unsigned maxConnections);
 
     virtual ~Database();
