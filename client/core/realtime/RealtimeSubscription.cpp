@@ -69,7 +69,13 @@ void RealtimeSubscription::open()
     m_socket = socket;
     connect(socket, &QWebSocket::textMessageReceived, this, &RealtimeSubscription::receive);
     connect(socket, &QWebSocket::connected, this, [this] { Q_EMIT connectedChanged(true); });
-    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket, [socket] { socket->close(); });
+    // Closing a socket whose handshake failed raises the error again: close it once.
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket, [socket] {
+        if (socket->property("closing").toBool())
+            return;
+        socket->setProperty("closing", true);
+        socket->close();
+    });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] {
         socket->deleteLater();
         m_socket = nullptr;

@@ -1,5 +1,5 @@
-#include "app/RouteHost.h"
 #include "app/Router.h"
+#include "app/RouteHost.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 using tamarel::app::RouteHost;
-using tamarel::app::Router;
 using tamarel::app::routePathOf;
+using tamarel::app::Router;
 
 namespace {
 

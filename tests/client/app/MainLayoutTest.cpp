@@ -1,0 +1,264 @@
+// The signed-in frame driven as a user would, against a scripted service.
+#include "SignedInClient.h"
+
+#include "app/RouteHost.h"
+#include "app/layout/MainLayout.h"
+#include "app/layout/NoOrganizationScreen.h"
+#include "app/layout/NotFoundScreen.h"
+#include "app/navbar/NavBar.h"
+#include "app/navbar/OrgSwitcher.h"
+#include "app/notifications/NotificationBell.h"
+#include "app/search/SearchBox.h"
+#include "app/shortcuts/ShortcutPanel.h"
+#include "app/sidebar/Sidebar.h"
+#include "app/sidebar/SidebarModel.h"
+#include "app/widgets/FloatingPanel.h"
+#include "app/widgets/IconButton.h"
+#include "core/guard/UnsavedChangesGuard.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tamarel::app;
+
+namespace {
+
+class Frame : public testing::Test {
+protected:
+    void TearDown() override { tamarel::core::unsavedChanges().disarm(); }
+
+    // Signs in, opens `path` in a window `width` wide and waits for the frame.
+    MainLayout &open(const QString &path, const QJsonArray &organizations, int width = 1280)
+    {
+        m_client.signIn(QStringLiteral("amira"), organizations);
+        m_client.window.resize(width, 800);
+        m_client.window.reload(path);
+        m_client.window.show();
+        QApplication::setActiveWindow(&m_client.window);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_client.window));
+        [this] { QTRY_VERIFY(m_client.layout() && m_client.layout()->page() == MainLayout::Page::Frame); }();
+        return *m_client.layout();
+    }
+
+    static QJsonArray owners()
+    {
+        return {SignedInClient::org(QStringLiteral("org-1"), QStringLiteral("Desert Rose"), QStringLiteral("owner")),
+                SignedInClient::org(QStringLiteral("org-2"), QStringLiteral("Al Noor"), QStringLiteral("sales_rep"))};
+    }
+
+    QString path() const { return m_client.window.currentPath(); }
+
+    SignedInClient m_client;
+};
+
+TEST_F(Frame, InTheIconSidebarAGroupOpensItsFirstPermittedEntry)
+{
+    const QJsonObject perms{{"stockkeeper", QJsonObject{{"modules", QJsonObject{{"items", QJsonArray()},
+                                                                                {"warehouses", QJsonArray{"view"}}}}}}};
+    MainLayout &layout = open(
+        QStringLiteral("/Home"),
+        {SignedInClient::org(QStringLiteral("org-1"), QStringLiteral("Depot"), QStringLiteral("stockkeeper"), perms)});
+    EXPECT_EQ(layout.sidebar()->entryButton(QStringLiteral("items")), nullptr);
+    QTest::mouseClick(layout.navBar()->menuButton(), Qt::LeftButton);
+    ASSERT_TRUE(layout.sidebar()->iconMode());
+    EXPECT_EQ(layout.sidebar()->width(), Sidebar::kIconWidth);
+    QTest::mouseClick(layout.sidebar()->entryButton(QStringLiteral("inventory")), Qt::LeftButton);
+    EXPECT_EQ(path(), QStringLiteral("/Inventory/warehouses"));
+    EXPECT_EQ(layout.sidebarModel()->expandedGroup(), QStringLiteral("inventory"));
+}
+
+TEST_F(Frame, AtPhoneSizeTheSidebarIsADrawerClosedAfterEachNavigation)
+{
+    MainLayout &layout = open(QStringLiteral("/Home"), owners());
+    EXPECT_FALSE(layout.phoneSize());
+    m_client.window.resize(768, 800);
+    QTRY_VERIFY(layout.phoneSize());
+    EXPECT_FALSE(layout.sidebar()->isVisible());
+    EXPECT_FALSE(layout.navBar()->searchBox()->isVisible());
+
+    QTest::mouseClick(layout.navBar()->menuButton(), Qt::LeftButton);
+    ASSERT_TRUE(layout.drawerOpen());
+    EXPECT_TRUE(layout.drawerBackdrop()->isVisible());
+    QTest::mouseClick(layout.sidebar()->entryButton(QStringLiteral("sales")), Qt::LeftButton); // expands only
+    EXPECT_TRUE(layout.drawerOpen());
+    QTest::mouseClick(layout.sidebar()->linkButton(QStringLiteral("/Sales/Invoices")), Qt::LeftButton);
+    EXPECT_EQ(path(), QStringLiteral("/Sales/Invoices"));
+    EXPECT_FALSE(layout.drawerOpen());
+    EXPECT_FALSE(layout.sidebar()->isVisible());
+
+    QTest::mouseClick(layout.navBar()->menuButton(), Qt::LeftButton);
+    QTest::mouseClick(layout.drawerBackdrop(), Qt::LeftButton, {}, QPoint(600, 400));
+    EXPECT_FALSE(layout.drawerOpen());
+
+    m_client.window.resize(1000, 800);
+    QTRY_VERIFY(!layout.phoneSize());
+    EXPECT_TRUE(layout.sidebar()->isVisible());
+}
+
+TEST_F(Frame, SidebarNavigationWaitsForTheUnsavedChangesDecision)
+{
+    MainLayout &layout = open(QStringLiteral("/Home"), owners());
+    auto &guard = tamarel::core::unsavedChanges();
+    guard.setDirty(true);
+    QTest::mouseClick(layout.sidebar()->entryButton(QStringLiteral("projects")), Qt::LeftButton);
+    EXPECT_EQ(path(), QStringLiteral("/Home"));
+    EXPECT_TRUE(guard.modalOpen());
+    guard.discard();
+    EXPECT_EQ(path(), QStringLiteral("/Projects"));
+}
+
+struct ShortcutCase {
+    Qt::KeyboardModifiers modifiers;
+    Qt::Key key;
+    const char *opens; // nullptr: nothing happens
+};
+
+class Shortcuts : public Frame, public testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(Shortcuts, AltLettersOpenFormsThroughTheGuard)
+{
+    const ShortcutCase c = GetParam();
+    MainLayout &layout = open(QStringLiteral("/Home"), owners());
+    auto &guard = tamarel::core::unsavedChanges();
+    guard.setDirty(true);
+    QTest::keyClick(layout.navBar()->searchBox()->field(), c.key, c.modifiers);
+    EXPECT_EQ(path(), QStringLiteral("/Home"));
+    EXPECT_EQ(guard.modalOpen(), c.opens != nullptr);
+    if (guard.modalOpen())
+        guard.discard();
+    EXPECT_EQ(path(), QString::fromUtf8(c.opens ? c.opens : "/Home"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Shortcuts,
+                         testing::Values(ShortcutCase{Qt::AltModifier, Qt::Key_S, "/Sales/Salesorders/Newsalesorders"},
+                                         ShortcutCase{Qt::AltModifier | Qt::ShiftModifier, Qt::Key_S,
+                                                      "/Sales/Salesorders/Newsalesorders"},
+                                         ShortcutCase{Qt::AltModifier, Qt::Key_V, "/Purchase/Vendors/NewVendor"},
+                                         ShortcutCase{Qt::AltModifier | Qt::ControlModifier, Qt::Key_S, nullptr},
+                                         ShortcutCase{Qt::AltModifier | Qt::MetaModifier, Qt::Key_I, nullptr},
+                                         ShortcutCase{Qt::AltModifier, Qt::Key_Q, nullptr}));
+
+TEST_F(Frame, AltSlashTogglesTheShortcutListAndAShortcutClosesIt)
+{
+    MainLayout &layout = open(QStringLiteral("/Home"), owners());
+    QTest::keyClick(layout.navBar(), Qt::Key_Slash, Qt::AltModifier);
+    ASSERT_TRUE(layout.shortcutPanel()->isVisible());
+    QTest::keyClick(layout.shortcutPanel(), Qt::Key_Escape);
+    EXPECT_FALSE(layout.shortcutPanel()->isVisible());
+    QTest::keyClick(layout.navBar(), Qt::Key_Slash, Qt::AltModifier);
+    QTest::keyClick(layout.navBar(), Qt::Key_H, Qt::AltModifier);
+    EXPECT_FALSE(layout.shortcutPanel()->isVisible());
+}
+
+TEST_F(Frame, SwitchingOrganizationLoadsTheFrameAfreshAtHome)
+{
+    MainLayout &first = open(QStringLiteral("/Sales/Quotes"), owners());
+    QPointer<MainLayout> before(&first);
+    first.navBar()->orgSwitcher()->toggle();
+    auto rows = first.navBar()->orgSwitcher()->panel()->findChildren<IconButton *>();
+    const auto row = [&rows](const QString &name) {
+        auto found = std::find_if(rows.begin(), rows.end(), [&](IconButton *b) { return b->accessibleName() == name; });
+        return found == rows.end() ? nullptr : *found;
+    };
+    ASSERT_NE(row(QStringLiteral("Al Noor")), nullptr);
+    QTest::mouseClick(row(QStringLiteral("Desert Rose")), Qt::LeftButton); // the active one: nothing
+    EXPECT_EQ(path(), QStringLiteral("/Sales/Quotes"));
+    EXPECT_EQ(m_client.layout(), before.data());
+
+    first.navBar()->orgSwitcher()->toggle();
+    rows = first.navBar()->orgSwitcher()->panel()->findChildren<IconButton *>();
+    QTest::mouseClick(row(QStringLiteral("Al Noor")), Qt::LeftButton);
+    EXPECT_EQ(m_client.auth.activeOrg().value(u"_id").toString(), QStringLiteral("org-2"));
+    EXPECT_EQ(path(), QStringLiteral("/Home"));
+    QTRY_VERIFY(before.isNull()); // the old frame is gone whole
+    m_client.window.back();
+    EXPECT_EQ(path(), QStringLiteral("/Home")); // a fresh load keeps no history
+}
+
+TEST_F(Frame, WithoutOrganizationsTheUserIsOfferedToSetOneUp)
+{
+    m_client.signIn(QStringLiteral("newcomer"), {});
+    m_client.window.reload(QStringLiteral("/Home"));
+    QTRY_VERIFY(m_client.layout() && m_client.layout()->page() == MainLayout::Page::NoOrganization);
+    auto *screen = qobject_cast<NoOrganizationScreen *>(m_client.layout()->currentPage());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->createButton()->accessibleName(), QStringLiteral("Set up a new organization"));
+    QTest::mouseClick(screen->createButton(), Qt::LeftButton);
+    EXPECT_EQ(path(), QStringLiteral("/organizations/create"));
+}
+
+TEST_F(Frame, ALoadedOrganizationListEndsTheLoadingScreen)
+{
+    m_client.signIn(QStringLiteral("amira"), owners());
+    m_client.auth.setActiveOrg({});
+    m_client.window.reload(QStringLiteral("/Home"));
+    QTRY_VERIFY(m_client.layout() != nullptr);
+    EXPECT_EQ(m_client.layout()->page(), MainLayout::Page::Loading);
+    QTRY_COMPARE(m_client.layout()->page(), MainLayout::Page::Frame);
+    EXPECT_EQ(m_client.auth.activeOrg().value(u"_id").toString(), QStringLiteral("org-1"));
+}
+
+TEST_F(Frame, AnUnknownPathShowsTheFrameWithTheNotFoundPage)
+{
+    MainLayout &layout = open(QStringLiteral("/Sales/Nothing"), owners());
+    QTRY_VERIFY(qobject_cast<NotFoundScreen *>(layout.content()->currentScreen()) != nullptr);
+    EXPECT_EQ(layout.navBar()->titleLabel()->text(), QStringLiteral("Dashboard"));
+    m_client.window.navigate(QStringLiteral("/sales/quotes/NEW"));
+    EXPECT_EQ(layout.navBar()->titleLabel()->text(), QStringLiteral("Quotes"));
+    EXPECT_EQ(layout.navBar()->parentLabel()->text(), QStringLiteral("Sales /"));
+    EXPECT_EQ(m_client.layout(), &layout);
+}
+
+TEST_F(Frame, SearchAsksTheServiceAndOpensTheChosenRecord)
+{
+    m_client.serveJson("/api/search?q=gulf",
+                       QJsonObject{{"results", QJsonArray{QJsonObject{{"type", "customer"},
+                                                                      {"id", "c-1"},
+                                                                      {"title", "Gulf Star Trading"},
+                                                                      {"subtitle", "Dubai"}}}}});
+    MainLayout &layout = open(QStringLiteral("/Home"), owners());
+    QLineEdit *field = layout.navBar()->searchBox()->field();
+    QTest::keyClick(&m_client.window, Qt::Key_K, Qt::ControlModifier);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("gulf"));
+    QTRY_VERIFY(layout.navBar()->searchBox()->list()->isVisible());
+    const auto &request = m_client.peer.requests().last();
+    EXPECT_EQ(request.path, "/api/search?q=gulf");
+    EXPECT_EQ(request.headers.value("x-org-id"), "org-1");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(path(), QStringLiteral("/Sales/Customers/edit/c-1"));
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(layout.navBar()->searchBox()->list()->isVisible());
+}
+
+TEST_F(Frame, TheBellCountsUnreadAndOpensWhatANotificationIsAbout)
+{
+    QJsonArray notifications;
+    for (int i = 0; i < 12; ++i)
+        notifications.append(QJsonObject{{"_id", QStringLiteral("n%1").arg(i)}, {"type", "invite"}, {"read", false}});
+    notifications.append(QJsonObject{{"_id", "n-a"},
+                                     {"type", "approval_request"},
+                                     {"title", "Approve SO-1"},
+                                     {"read", true},
+                                     {"metadata", QJsonObject{{"orderId", "so-1"}}}});
+    m_client.serveJson("/api/notifications", QJsonObject{{"data", notifications}});
+    MainLayout &layout = open(QStringLiteral("/Home"), owners());
+    NotificationBell *bell = layout.navBar()->bell();
+    QTRY_COMPARE(bell->button()->badge(), QStringLiteral("9+"));
+    bell->toggle();
+    auto *row = [bell] {
+        for (QFrame *f : bell->panel()->findChildren<QFrame *>())
+            if (f->accessibleName() == QStringLiteral("Approve SO-1"))
+                return f;
+        return static_cast<QFrame *>(nullptr);
+    }();
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(40, 10));
+    EXPECT_EQ(path(), QStringLiteral("/Approvals?id=so-1"));
+    EXPECT_FALSE(bell->panel()->isVisible());
+}
+
+} // namespace
