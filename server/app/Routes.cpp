@@ -1,10 +1,17 @@
 #include "server/app/Routes.h"
 
 #include "server/auth/AccountHandlers.h"
+#include "server/auth/ProfileHandlers.h"
+#include "server/invitations/InvitationHandlers.h"
 #include "server/net/Router.h"
+#include "server/notifications/NotificationHandlers.h"
+#include "server/orgs/MemberHandlers.h"
+#include "server/orgs/OrgImages.h"
 #include "server/orgs/OrganizationHandlers.h"
+#include "server/orgs/SettingsHandlers.h"
 #include "server/resources/Numbering.h"
 #include "server/resources/ResourceHandlers.h"
+#include "server/search/SearchHandlers.h"
 
 namespace tamarel::server {
 
@@ -28,10 +35,43 @@ void addRoutes(net::Router &router)
         {"POST", "/api/auth/reset-password", auth::resetPassword, Access::Public},
         {"POST", "/api/auth/signout", auth::signOut, Access::User},
         {"PUT", "/api/users/me/password", auth::changePassword, Access::User},
+        {"GET", "/api/invitations/:token", invitations::readInvitation, Access::Public},
+        {"POST", "/api/invitations/accept", invitations::acceptInvitation, Access::User},
 
-        // Organizations
+        // Profile
+        {"GET", "/api/users/me", auth::getProfile, Access::User},
+        {"PUT", "/api/users/me", auth::updateProfile, Access::User},
+        {"GET", "/api/users/me/devices", auth::listDevices, Access::User},
+        {"DELETE", "/api/users/me/devices/:id", auth::forgetDevice, Access::User},
+
+        // Notifications
+        {"GET", "/api/notifications", notifications::listNotifications, Access::User},
+        {"PUT", "/api/notifications/read-all", notifications::readAllNotifications, Access::User},
+        {"DELETE", "/api/notifications/:id", notifications::deleteNotification, Access::User},
+
+        // Organizations: the :id of the path names the organization.
         {"GET", "/api/organizations", orgs::listOrganizations, Access::User},
         {"POST", "/api/organizations", orgs::createOrganization, Access::User},
+        {"GET", "/api/organizations/:id", orgs::getOrganization, Access::OrgInPath},
+        {"PUT", "/api/organizations/:id", orgs::updateOrganization, Access::OrgInPath},
+        {"DELETE", "/api/organizations/:id", orgs::deleteOrganization, Access::OrgInPath},
+        {"PATCH", "/api/organizations/:id/letterhead", orgs::updateLetterhead, Access::OrgInPath,
+         orgs::imageBodyLimit(orgs::kLetterheadBytes)},
+        {"PATCH", "/api/organizations/:id/stamp", orgs::updateStamp, Access::OrgInPath,
+         orgs::imageBodyLimit(orgs::kStampBytes)},
+        {"PATCH", "/api/organizations/:id/role-permissions", orgs::updateRolePermissions, Access::OrgInPath},
+        {"PATCH", "/api/organizations/:id/roles", orgs::updateRoles, Access::OrgInPath},
+        {"GET", "/api/organizations/:id/members", orgs::listMembers, Access::OrgInPath},
+        {"PUT", "/api/organizations/:id/members/:userId/role", orgs::changeMemberRole, Access::OrgInPath},
+        {"DELETE", "/api/organizations/:id/members/:userId", orgs::removeMember, Access::OrgInPath},
+        {"POST", "/api/organizations/:id/invite", invitations::inviteMember, Access::OrgInPath},
+        {"GET", "/api/organizations/:id/invitations", invitations::listInvitations, Access::OrgInPath},
+        {"DELETE", "/api/organizations/:id/invitations/:invitationId", invitations::cancelInvitation,
+         Access::OrgInPath},
+
+        // The active organization (X-Org-ID)
+        {"GET", "/api/org/settings", orgs::getSettings, Access::Org},
+        {"PUT", "/api/org/settings", orgs::updateSettings, Access::Org},
         {"GET", "/api/org/numbering/preview", resources::previewNumber, Access::Org},
     };
     for (const auto &route : routes) {
@@ -47,6 +87,17 @@ void addRoutes(net::Router &router)
                                                                    .numberField = "customerCode"});
     router.add({"GET", "/api/customers/getcustomers", resources::listRecords(customers), Access::Org});
     router.add({"POST", "/api/customers/addcustomers", resources::createRecord(customers), Access::Org});
+
+    // Global search over the kinds above and the organization's members.
+    router.add({"GET", "/api/search",
+                search::searchRecords({{.type = "customer",
+                                        .kind = customers->kind,
+                                        .module = customers->module,
+                                        .titleFields = {"customerDisplayName", "companyName"},
+                                        .subtitleFields = {"customerCode", "customerEmail"},
+                                        .matchFields = {"customerDisplayName", "companyName", "customerCode",
+                                                        "customerEmail", "customerPhone", "trnNumber"}}}),
+                Access::Org});
 }
 
 } // namespace tamarel::server

@@ -78,7 +78,7 @@ void countFailure(net::Context &context, const char *what, const std::string &lo
 
 std::string deviceHash(net::Context &context, const std::string &userKey, const std::string &deviceId)
 {
-    return keyedHash(services(context).tokens.subkey("device"), userKey + "\n" + deviceId);
+    return auth::deviceHash(services(context).tokens.subkey("device"), userKey, deviceId);
 }
 
 OneTimeCodes codes(net::Context &context)
@@ -239,7 +239,11 @@ net::HttpResponse verifyOtp(net::Context &context)
             return std::pair{found, OneTimeCodes::Check::Missing};
         }
         device = deviceHash(context, found->key, deviceId);
-        return std::pair{found, codes(context).consume(session, found->key, CodePurpose::SignIn, code, device, now)};
+        const auto outcome = codes(context).consume(session, found->key, CodePurpose::SignIn, code, device, now);
+        if (outcome == OneTimeCodes::Check::Accepted) {
+            markEmailProven(session, found->key, now);
+        }
+        return std::pair{found, outcome};
     });
     if (check != OneTimeCodes::Check::Accepted) {
         countFailure(context, "code", login);

@@ -1,6 +1,12 @@
 #include "server/auth/Accounts.h"
 
 #include "server/auth/Credentials.h"
+#include "server/core/ApiError.h"
+#include "server/core/Clock.h"
+#include "server/core/Encoding.h"
+#include "server/core/Json.h"
+
+#include <QJsonObject>
 
 namespace tamarel::server::auth {
 
@@ -111,6 +117,51 @@ void markDeviceSeen(Session &session, const std::string &userKey, const std::str
         "label = excluded.label, last_seen_at = excluded.last_seen_at, "
         "verified_at = COALESCE(devices.verified_at, excluded.verified_at)",
         {userKey, deviceHash, label, verified ? now : std::int64_t{0}, now, now});
+}
+
+void changeEmail(Session &session, const std::string &userKey, const std::string &email, std::int64_t now)
+{
+    const auto key = lowerCase(email);
+    const auto current = session.query("SELECT COALESCE(email_key, '') FROM users WHERE id = ?", {userKey});
+    if (current.empty() || current.front().text(0) == key) {
+        return;
+    }
+    if (!key.empty() && emailTaken(session, key)) {
+        throw ApiError::conflict("An account with that email already exists");
+    }
+    session.execute("UPDATE users SET email = NULLIF(?, ''), email_key = NULLIF(?, ''), email_verified_at = NULL, "
+                    "updated_at = ? WHERE id = ?",
+                    {email, key, now, userKey});
+    session.execute("DELETE FROM one_time_codes WHERE user_key = ? AND used_at IS NULL", {userKey});
+}
+
+void markEmailProven(Session &session, const std::string &userKey, std::int64_t now)
+{
+    session.execute("UPDATE users SET email_verified_at = ? WHERE id = ?", {now, userKey});
+}
+
+std::string deviceHash(const std::string &deviceKey, const std::string &userKey, const std::string &deviceId)
+{
+    return keyedHash(deviceKey, userKey + "\n" + deviceId);
+}
+
+QJsonArray trustedDevices(Session &session, const std::string &userKey, const std::string &currentHash)
+{
+    QJsonArray list;
+    for (const auto &row : session.query("SELECT device_hash, label, created_at FROM devices "
+                                         "WHERE user_key = ? AND verified_at IS NOT NULL ORDER BY created_at",
+                                         {userKey})) {
+        list.append(QJsonObject{{"id", qs(row.text(0))},
+                                {"label", qs(row.text(1))},
+                                {"current", row.text(0) == currentHash},
+                                {"addedAt", qs(isoTime(row.integer(2)))}});
+    }
+    return list;
+}
+
+bool forgetDevice(Session &session, const std::string &userKey, const std::string &deviceHash)
+{
+    return session.execute("DELETE FROM devices WHERE user_key = ? AND device_hash = ?", {userKey, deviceHash}) == 1;
 }
 
 } // namespace tamarel::server::auth

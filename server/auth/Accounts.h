@@ -3,6 +3,8 @@
 #include "server/core/Identity.h"
 #include "server/store/Session.h"
 
+#include <QJsonArray>
+
 #include <optional>
 #include <string>
 
@@ -33,6 +35,20 @@ void revokeUserTokens(store::Session &session, const std::string &userKey, std::
 // The user of an issued, unrevoked token whose subject is that user.
 std::optional<Principal> tokenPrincipal(store::Session &session, const std::string &tokenId,
                                         const std::string &subject);
+
+// A new login e-mail (empty: none). Codes already mailed to the old one die
+// with it, and the new one counts as unproven until a code sent to it is used.
+// 409 when another account has it.
+void changeEmail(store::Session &session, const std::string &userKey, const std::string &email, std::int64_t now);
+// A code mailed to the account's e-mail was used: the e-mail is the user's.
+void markEmailProven(store::Session &session, const std::string &userKey, std::int64_t now);
+
+// Device ids are stored as a keyed hash per account, never readable.
+std::string deviceHash(const std::string &deviceKey, const std::string &userKey, const std::string &deviceId);
+// The devices that skip the sign-in code: `id` (the stored hash), `label`,
+// `current` (the one whose hash is `currentHash`), `addedAt`.
+QJsonArray trustedDevices(store::Session &session, const std::string &userKey, const std::string &currentHash);
+bool forgetDevice(store::Session &session, const std::string &userKey, const std::string &deviceHash);
 
 bool isVerifiedDevice(store::Session &session, const std::string &userKey, const std::string &deviceHash);
 void markDeviceSeen(store::Session &session, const std::string &userKey, const std::string &deviceHash,

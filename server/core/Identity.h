@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+
 #include <cstdint>
 #include <string>
 
@@ -14,10 +16,12 @@ struct Principal {
     std::int64_t tokenExpiresAt = 0;
 };
 
-// The principal's place in the organization named by X-Org-ID.
+// The principal's place in the organization a request is for, with what the
+// organization lets each role do (read only for roles other than owner and admin).
 struct Membership {
     std::string orgId;
     std::string role;
+    QJsonObject rolePermissions;
 };
 
 } // namespace tamarel::server

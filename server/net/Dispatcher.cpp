@@ -96,8 +96,8 @@ HttpResponse Dispatcher::route(const HttpRequest &request) const
         }
         context.setUser(std::move(*user));
     }
-    if (access == Access::Org) {
-        const std::string orgId(request.header("x-org-id"));
+    if (access == Access::Org || access == Access::OrgInPath) {
+        const auto orgId = access == Access::Org ? std::string(request.header("x-org-id")) : context.param("id");
         auto membership = orgId.empty() ? std::nullopt : gatekeeper_.admit(context.user(), orgId);
         if (!membership) {
             throw ApiError::forbidden("You are not a member of this organization");

@@ -2,6 +2,7 @@
 
 #include "server/net/Url.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tamarel::server::net {
@@ -76,6 +77,9 @@ void Router::add(Route route)
             node = child.get();
         }
     }
+    if (route.access == Access::OrgInPath && std::find(names.begin(), names.end(), "id") == names.end()) {
+        throw std::invalid_argument("Route " + route.pattern + " names its organization without an :id");
+    }
     for (const auto *entry : node->entries) {
         if (entry->route.method == route.method) {
             throw std::invalid_argument("Route declared twice: " + route.method + " " + route.pattern);
@@ -140,6 +144,15 @@ std::size_t Router::bodyLimit(std::string_view method, std::string_view path) co
 {
     const auto found = match(method, path);
     return found.route ? found.route->bodyLimit : kDefaultBodyLimit;
+}
+
+std::vector<const Route *> Router::routes() const
+{
+    std::vector<const Route *> all;
+    for (const auto &entry : entries_) {
+        all.push_back(&entry.route);
+    }
+    return all;
 }
 
 } // namespace tamarel::server::net

@@ -17,8 +17,10 @@ namespace tamarel::server::net {
 class Context;
 using Handler = std::function<HttpResponse(Context &)>;
 
-// Who may call a route: anyone, a signed-in user, or a member of the organization named by X-Org-ID.
-enum class Access { Public, User, Org };
+// Who may call a route: anyone, a signed-in user, a member of the organization
+// named by X-Org-ID, or a member of the organization named by the path's :id
+// (/api/organizations/:id/..., called without X-Org-ID).
+enum class Access { Public, User, Org, OrgInPath };
 
 struct Route {
     std::string method;
@@ -51,6 +53,8 @@ public:
     RouteMatch match(std::string_view method, std::string_view path) const;
     // The body limit of the route a request is for; the default when there is none.
     std::size_t bodyLimit(std::string_view method, std::string_view path) const;
+    // Every route, in the order added.
+    std::vector<const Route *> routes() const;
 
 private:
     struct Entry {

@@ -6,9 +6,81 @@
 #include "server/net/Context.h"
 #include "server/net/Reply.h"
 #include "server/orgs/Memberships.h"
+#include "server/orgs/OrgImages.h"
+#include "server/orgs/Organizations.h"
+#include "server/orgs/Rights.h"
+#include "server/orgs/RolePermissions.h"
 #include "server/store/Database.h"
 
+#include <algorithm>
+
 namespace tamarel::server::orgs {
+
+namespace {
+
+constexpr int kMaxPad = 50;
+
+QString trimmedText(const QJsonObject &body, const char *field)
+{
+    return qs(optionalString(body, field).value_or("")).trimmed();
+}
+
+// The whole-record changes of the general settings form.
+void applyGeneral(QJsonObject &record, const QJsonObject &body)
+{
+    if (body.contains("name")) {
+        const auto name = trimmedText(body, "name");
+        if (name.isEmpty()) {
+            throw ApiError::invalidField("name", "Name is required");
+        }
+        record.insert("name", name);
+    }
+    for (const auto *field : {"description", "address", "trn"}) {
+        if (body.contains(QLatin1String(field))) {
+            record.insert(QLatin1String(field), trimmedText(body, field));
+        }
+    }
+    if (body.contains("baseCurrency")) {
+        auto currency = trimmedText(body, "baseCurrency").toUpper();
+        if (currency.isEmpty()) {
+            currency = QStringLiteral("AED");
+        }
+        if (currency.size() != 3 ||
+            !std::all_of(currency.begin(), currency.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; })) {
+            throw ApiError::invalidField("baseCurrency", "must be a three-letter currency code");
+        }
+        record.insert("baseCurrency", currency);
+    }
+}
+
+int padOf(const QJsonObject &body, const char *field, int current)
+{
+    const auto value = body.value(QLatin1String(field));
+    if (value.isUndefined() || value.isNull()) {
+        return current;
+    }
+    if (!value.isDouble() || value.toDouble() < 0 || value.toDouble() > kMaxPad) {
+        throw ApiError::invalidField(field, "must be a number from 0 to 50");
+    }
+    return static_cast<int>(value.toDouble());
+}
+
+// Loads the organization for a change, applies it, saves it, and answers with the record.
+template <class Change> net::HttpResponse changeOrganization(net::Context &context, Change &&change)
+{
+    auto &services = context.services();
+    const auto now = services.clock.nowMs();
+    const auto &member = context.membership();
+    const auto record = services.db.write([&](store::Session &session) {
+        auto organization = loadOrganization(session, member.orgId, true);
+        change(session, organization);
+        saveOrganization(session, organization, now);
+        return organizationRecord(organization, member.role);
+    });
+    return net::ok(record);
+}
+
+} // namespace
 
 net::HttpResponse listOrganizations(net::Context &context)
 {
@@ -19,17 +91,102 @@ net::HttpResponse listOrganizations(net::Context &context)
 
 net::HttpResponse createOrganization(net::Context &context)
 {
-    auto fields = context.body();
-    const auto name = requiredString(fields, "name");
-    fields.insert("name", qs(name));
-    // Who holds which role is the service's to record, never the body's.
-    for (const auto *owned : {"_id", "createdBy", "createdAt", "updatedAt", "version", "members"}) {
-        fields.remove(QLatin1String(owned));
+    const auto &body = context.body();
+    const auto name = trimmedText(body, "name");
+    if (name.isEmpty()) {
+        throw ApiError::invalidField("name", "Organization name is required");
     }
+    const auto description = trimmedText(body, "description");
     const auto now = context.services().clock.nowMs();
-    const auto organization = context.services().db.write(
-        [&](store::Session &session) { return insertOrganization(session, context.user(), fields, now); });
-    return net::created(organization, "Organization created");
+    const auto organization = context.services().db.write([&](store::Session &session) {
+        return insertOrganization(session, context.user(), ss(name), ss(description), now);
+    });
+    return net::created(organizationRecord(organization, "owner"), "Organization created");
+}
+
+net::HttpResponse getOrganization(net::Context &context)
+{
+    const auto &member = context.membership();
+    const bool withImages = context.query("withImages") == "true";
+    return net::ok(context.services().db.read([&](store::Session &session) {
+        auto record = organizationRecord(loadOrganization(session, member.orgId), member.role);
+        if (withImages) {
+            addImages(session, member.orgId, record);
+        }
+        return record;
+    }));
+}
+
+net::HttpResponse updateOrganization(net::Context &context)
+{
+    requireRight(context.membership(), OrgRight::Manage);
+    const auto &body = context.body();
+    return changeOrganization(context, [&](store::Session &, Organization &organization) {
+        checkVersion(body, organization.version);
+        applyGeneral(organization.body, body);
+    });
+}
+
+net::HttpResponse deleteOrganization(net::Context &context)
+{
+    requireRight(context.membership(), OrgRight::Own);
+    const auto &orgId = context.orgId();
+    context.services().db.write([&](store::Session &session) { orgs::deleteOrganization(session, orgId); });
+    return net::ok(QJsonObject{{"_id", qs(orgId)}}, "Organization deleted");
+}
+
+net::HttpResponse updateLetterhead(net::Context &context)
+{
+    requireRight(context.membership(), OrgRight::Manage);
+    const auto &body = context.body();
+    const auto image = optionalString(body, "letterheadImage").value_or("");
+    checkImage(image, kLetterheadBytes, "letterheadImage", "Image must be under 3 MB");
+    const auto now = context.services().clock.nowMs();
+    return changeOrganization(context, [&](store::Session &session, Organization &organization) {
+        auto &record = organization.body;
+        record.insert("letterheadTopPad", padOf(body, "letterheadTopPad", record.value("letterheadTopPad").toInt(13)));
+        record.insert("letterheadBottomPad",
+                      padOf(body, "letterheadBottomPad", record.value("letterheadBottomPad").toInt(8)));
+        setImage(session, organization.id, Image::Letterhead, image, now);
+    });
+}
+
+net::HttpResponse updateStamp(net::Context &context)
+{
+    requireRight(context.membership(), OrgRight::Manage);
+    const auto image = optionalString(context.body(), "stampImage").value_or("");
+    checkImage(image, kStampBytes, "stampImage", "Stamp must be under 2 MB");
+    const auto now = context.services().clock.nowMs();
+    return changeOrganization(context, [&](store::Session &session, Organization &organization) {
+        setImage(session, organization.id, Image::Stamp, image, now);
+    });
+}
+
+net::HttpResponse updateRolePermissions(net::Context &context)
+{
+    const auto &member = context.membership();
+    requireRight(member, OrgRight::Manage);
+    const auto &body = context.body();
+    const auto permissions = checkedRolePermissions(body.value("rolePermissions"));
+    return changeOrganization(context, [&](store::Session &, Organization &organization) {
+        checkVersion(body, organization.version);
+        if (settingsAccessDiffers(organization.body.value("rolePermissions").toObject(), permissions)) {
+            requireRight(member, OrgRight::Own);
+        }
+        organization.body.insert("rolePermissions", permissions);
+    });
+}
+
+net::HttpResponse updateRoles(net::Context &context)
+{
+    requireRight(context.membership(), OrgRight::Manage);
+    const auto &body = context.body();
+    const auto roles = checkedRoles(body.value("roles"));
+    changeOrganization(context, [&](store::Session &, Organization &organization) {
+        checkVersion(body, organization.version);
+        organization.body.insert("customRoles", roles);
+    });
+    return net::ok(roles, "Roles updated");
 }
 
 } // namespace tamarel::server::orgs

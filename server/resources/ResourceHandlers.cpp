@@ -47,6 +47,14 @@ store::Document found(store::Session &session, const Resource &resource, const n
     return *document;
 }
 
+// A role limited to its own records in the module reaches no one else's.
+void requireOnRecord(const net::Context &context, const Resource &resource, Action action,
+                     const store::Document &document)
+{
+    orgs::requireRight(context.membership(), resource.module, action,
+                       orgs::RecordOwnership{context.user().userId, document.owner.value_or("")});
+}
+
 void announce(net::Context &context, const Resource &resource)
 {
     if (!resource.realtimeType.empty()) {
@@ -61,7 +69,10 @@ net::Handler listRecords(std::shared_ptr<const Resource> resource)
     return [resource](net::Context &context) {
         orgs::requireRight(context.membership(), resource->module, Action::View);
         const auto limit = limitOf(context);
-        const auto filters = filtersOf(*resource, context.queryItems());
+        auto filters = filtersOf(*resource, context.queryItems());
+        if (orgs::seesOwnRecordsOnly(context.membership(), resource->module)) {
+            filters.push_back({store::DocumentColumn::Owner, resource->ownerField, context.user().userId});
+        }
         const auto documents = context.services().db.read([&](store::Session &session) {
             return store::listDocuments(session, context.orgId(), resource->kind, filters, limit);
         });
@@ -77,8 +88,10 @@ net::Handler getRecord(std::shared_ptr<const Resource> resource)
 {
     return [resource](net::Context &context) {
         orgs::requireRight(context.membership(), resource->module, Action::View);
-        return net::ok(recordOf(
-            context.services().db.read([&](store::Session &session) { return found(session, *resource, context); })));
+        const auto document =
+            context.services().db.read([&](store::Session &session) { return found(session, *resource, context); });
+        requireOnRecord(context, *resource, Action::View, document);
+        return net::ok(recordOf(document));
     };
 }
 
@@ -124,6 +137,7 @@ net::Handler updateRecord(std::shared_ptr<const Resource> resource)
         const auto changes = withoutServiceFields(*resource, body);
         const auto record = services.db.write([&](store::Session &session) {
             const auto current = found(session, *resource, context);
+            requireOnRecord(context, *resource, Action::Edit, current);
             const auto expected =
                 sentVersion.isDouble() ? static_cast<std::int64_t>(sentVersion.toDouble()) : current.version;
             auto merged = recordOf(current);
@@ -148,12 +162,10 @@ net::Handler deleteRecord(std::shared_ptr<const Resource> resource)
 {
     return [resource](net::Context &context) {
         orgs::requireRight(context.membership(), resource->module, Action::Delete);
-        const auto deleted = context.services().db.write([&](store::Session &session) {
-            return store::deleteDocument(session, context.orgId(), resource->kind, context.param("id"));
+        context.services().db.write([&](store::Session &session) {
+            requireOnRecord(context, *resource, Action::Delete, found(session, *resource, context));
+            store::deleteDocument(session, context.orgId(), resource->kind, context.param("id"));
         });
-        if (!deleted) {
-            throw ApiError::notFound();
-        }
         announce(context, *resource);
         return net::ok(QJsonObject{{"_id", qs(context.param("id"))}}, "Deleted");
     };
