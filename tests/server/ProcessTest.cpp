@@ -1,82 +1,21 @@
 #include "support/HttpClient.h"
+#include "support/ServiceProcess.h"
 
 #include "server/core/Encoding.h"
 
 #include <sodium.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 
 namespace {
 
 using tamarel::test::HttpClient;
+using tamarel::test::ServiceProcess;
 using tamarel::test::SplitRequest;
-
-// The service as the desktop client runs it: a child process whose first line
-// of output names the port.
-class ServiceProcess {
-public:
-    explicit ServiceProcess(std::vector<std::string> arguments)
-    {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) {
-            throw std::runtime_error("pipe");
-        }
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(pipeEnds[1], STDOUT_FILENO);
-            ::close(pipeEnds[0]);
-            ::close(pipeEnds[1]);
-            std::vector<char *> argv{const_cast<char *>(TAMAREL_SERVER_BINARY)};
-            for (auto &argument : arguments) {
-                argv.push_back(argument.data());
-            }
-            argv.push_back(nullptr);
-            ::execv(TAMAREL_SERVER_BINARY, argv.data());
-            ::_exit(127);
-        }
-        ::close(pipeEnds[1]);
-        output_ = ::fdopen(pipeEnds[0], "r");
-    }
-
-    ~ServiceProcess()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        std::fclose(output_);
-    }
-
-    std::string firstLine()
-    {
-        char line[256] = {};
-        if (!std::fgets(line, sizeof line, output_)) {
-            return {};
-        }
-        return line;
-    }
-
-    void signal(int number) { ::kill(pid_, number); }
-
-    int exitCode()
-    {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    FILE *output_ = nullptr;
-};
 
 class Process : public testing::Test {
 protected:
@@ -99,7 +38,8 @@ protected:
 
 TEST_F(Process, FirstLineNamesThePortAndSigtermFinishesTheRequestInFlight)
 {
-    ServiceProcess service({"--listen", "127.0.0.1:0", "--data-dir", dataDir.string(), "--otp", "off"});
+    ServiceProcess service(TAMAREL_SERVER_BINARY,
+                           {"--listen", "127.0.0.1:0", "--data-dir", dataDir.string(), "--otp", "off"});
     const auto port = portFrom(service.firstLine());
     ASSERT_NE(port, 0);
     EXPECT_EQ(HttpClient(port).send("GET", "/api/organizations").status, 401);
@@ -116,7 +56,7 @@ TEST_F(Process, FirstLineNamesThePortAndSigtermFinishesTheRequestInFlight)
 
 TEST_F(Process, PlainHttpBeyondLoopbackDoesNotStart)
 {
-    ServiceProcess service({"--listen", "0.0.0.0:0", "--data-dir", dataDir.string()});
+    ServiceProcess service(TAMAREL_SERVER_BINARY, {"--listen", "0.0.0.0:0", "--data-dir", dataDir.string()});
     EXPECT_EQ(service.firstLine(), "");
     EXPECT_EQ(service.exitCode(), 1);
 }

@@ -11,6 +11,8 @@
 
 #include <QJsonDocument>
 
+#include <optional>
+
 namespace tamarel::test {
 
 namespace asio = boost::asio;
@@ -149,6 +151,9 @@ struct WebSocketClient::State {
     asio::io_context ioc;
     websocket::stream<beast::tcp_stream> ws{ioc};
     bool open = false;
+    bool reading = false;
+    std::optional<beast::error_code> done;
+    beast::flat_buffer buffer;
 };
 
 WebSocketClient::WebSocketClient(std::uint16_t port, const std::string &token)
@@ -171,16 +176,30 @@ bool WebSocketClient::connected() const
     return state_->open;
 }
 
-QJsonObject WebSocketClient::next()
+QJsonObject WebSocketClient::next(std::chrono::milliseconds within)
 {
-    beast::flat_buffer buffer;
-    beast::error_code ec;
-    state_->ws.read(buffer, ec);
-    if (ec) {
-        state_->open = false;
+    auto &state = *state_;
+    if (!state.open) {
         return {};
     }
-    return parse(beast::buffers_to_string(buffer.data()));
+    if (!state.reading) {
+        state.reading = true;
+        state.done.reset();
+        state.ws.async_read(state.buffer, [&state](beast::error_code ec, std::size_t) { state.done = ec; });
+    }
+    state.ioc.restart();
+    state.ioc.run_for(within);
+    if (!state.done) {
+        return {};
+    }
+    state.reading = false;
+    if (*state.done) {
+        state.open = false;
+        return {};
+    }
+    auto frame = parse(beast::buffers_to_string(state.buffer.data()));
+    state.buffer.consume(state.buffer.size());
+    return frame;
 }
 
 } // namespace tamarel::test

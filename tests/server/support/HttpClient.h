@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -70,8 +71,9 @@ public:
     ~WebSocketClient();
 
     bool connected() const;
-    // The next frame, parsed; an empty object when the socket closed first.
-    QJsonObject next();
+    // The next frame, parsed; an empty object when the socket closed first or nothing
+    // came within `within` (a read still under way then carries over to the next call).
+    QJsonObject next(std::chrono::milliseconds within = std::chrono::seconds(20));
 
 private:
     struct State;

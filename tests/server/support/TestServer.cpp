@@ -73,25 +73,40 @@ std::vector<std::string> TestServer::takeCodes(const std::string &email)
 
 Account TestServer::signUp(const std::string &prefix)
 {
+    return test::signUp(client(), prefix);
+}
+
+Account TestServer::signUpAndIn(const std::string &prefix)
+{
+    return test::signUpAndIn(client(), prefix);
+}
+
+std::string TestServer::createOrganization(const Account &owner, const std::string &name)
+{
+    return test::createOrganization(client(), owner, name);
+}
+
+Account signUp(const HttpClient &client, const std::string &prefix)
+{
     const auto id = prefix + "." + server::randomId().substr(0, 10);
     Account account{id, id + "@example.com", "Secret1!", {}, {}};
-    const auto reply = client().send("POST", "/api/auth/signup",
-                                     QJsonObject{{"userId", QString::fromStdString(account.userId)},
-                                                 {"email", QString::fromStdString(account.email)},
-                                                 {"password", QString::fromStdString(account.password)}});
+    const auto reply = client.send("POST", "/api/auth/signup",
+                                   QJsonObject{{"userId", QString::fromStdString(account.userId)},
+                                               {"email", QString::fromStdString(account.email)},
+                                               {"password", QString::fromStdString(account.password)}});
     if (reply.status != 201) {
         throw std::runtime_error("sign-up failed: " + reply.body);
     }
     return account;
 }
 
-Account TestServer::signUpAndIn(const std::string &prefix)
+Account signUpAndIn(const HttpClient &client, const std::string &prefix)
 {
-    auto account = signUp(prefix);
-    const auto reply = client().send("POST", "/api/auth/signin",
-                                     QJsonObject{{"userId", QString::fromStdString(account.userId)},
-                                                 {"password", QString::fromStdString(account.password)},
-                                                 {"deviceId", "test-device-0123456789"}});
+    auto account = signUp(client, prefix);
+    const auto reply = client.send("POST", "/api/auth/signin",
+                                   QJsonObject{{"userId", QString::fromStdString(account.userId)},
+                                               {"password", QString::fromStdString(account.password)},
+                                               {"deviceId", "test-device-0123456789"}});
     account.token = reply.json.value("token").toString().toStdString();
     account.userKey = reply.data("_id");
     if (account.token.empty()) {
@@ -100,10 +115,10 @@ Account TestServer::signUpAndIn(const std::string &prefix)
     return account;
 }
 
-std::string TestServer::createOrganization(const Account &owner, const std::string &name)
+std::string createOrganization(const HttpClient &client, const Account &owner, const std::string &name)
 {
-    const auto reply = client().send("POST", "/api/organizations", QJsonObject{{"name", QString::fromStdString(name)}},
-                                     bearer(owner.token));
+    const auto reply = client.send("POST", "/api/organizations", QJsonObject{{"name", QString::fromStdString(name)}},
+                                   bearer(owner.token));
     if (reply.status != 201) {
         throw std::runtime_error("organization not created: " + reply.body);
     }

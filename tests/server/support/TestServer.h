@@ -54,6 +54,11 @@ private:
     std::uint16_t port_ = 0;
 };
 
+// The same steps through any running service, e.g. one started as its own process.
+Account signUp(const HttpClient &client, const std::string &prefix);
+Account signUpAndIn(const HttpClient &client, const std::string &prefix);
+std::string createOrganization(const HttpClient &client, const Account &owner, const std::string &name);
+
 Headers bearer(const std::string &token);
 Headers inOrganization(const std::string &token, const std::string &orgId);
 
