@@ -1,0 +1,321 @@
+// The client side of the service's load figures (see run-load.sh).
+//
+//   load_client prepare <port>
+//       signs up a fresh account, signs in, creates an organization and one
+//       customer; prints `token <t>`, `org <id>` and `record <id>` lines.
+//   load_client sockets <port> <token> <org> <service pid> <count> <rounds>
+//       opens <count> realtime sockets and reports the service's resident memory
+//       per idle socket; then, <rounds> times, creates a customer and times the
+//       notice's arrival on every socket, from the moment the create was sent.
+#include <utility>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+struct Answer {
+    int status = 0;
+    QJsonObject json;
+};
+
+Answer call(std::uint16_t port, http::verb method, const std::string &target, const std::string &body,
+            const std::vector<std::pair<std::string, std::string>> &headers = {})
+{
+    asio::io_context ioc;
+    beast::tcp_stream stream(ioc);
+    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+    http::request<http::string_body> request(method, target, 11);
+    request.set(http::field::host, "127.0.0.1");
+    request.set(http::field::content_type, "application/json");
+    for (const auto &[name, value] : headers) {
+        request.set(name, value);
+    }
+    request.body() = body;
+    request.prepare_payload();
+    http::write(stream, request);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(stream, buffer, response);
+    return {static_cast<int>(response.result_int()),
+            QJsonDocument::fromJson(QByteArray::fromStdString(response.body())).object()};
+}
+
+std::string dataField(const Answer &answer, const char *field)
+{
+    return answer.json.value("data").toObject().value(field).toString().toStdString();
+}
+
+Answer expect(Answer answer, int status, const char *what)
+{
+    if (answer.status != status) {
+        throw std::runtime_error(std::string(what) + " answered " + std::to_string(answer.status));
+    }
+    return answer;
+}
+
+int prepare(std::uint16_t port)
+{
+    std::mt19937_64 random(std::random_device{}());
+    const auto userId = "bench." + std::to_string(random() % 1000000000);
+    const auto account = R"({"userId":")" + userId + R"(","email":")" + userId +
+                         R"(@example.com","password":"Secret1!","deviceId":"bench-device-0123456789"})";
+    expect(call(port, http::verb::post, "/api/auth/signup", account), 201, "sign-up");
+    const auto token =
+        expect(call(port, http::verb::post, "/api/auth/signin", account), 200, "sign-in").json.value("token");
+    const auto bearer = "Bearer " + token.toString().toStdString();
+    const auto org = dataField(expect(call(port, http::verb::post, "/api/organizations", R"({"name":"Bench LLC"})",
+                                           {{"Authorization", bearer}}),
+                                      201, "organization"),
+                               "_id");
+    const auto record = dataField(expect(call(port, http::verb::post, "/api/customers",
+                                              R"({"displayName":"Gulf Supplies","email":"buyer@example.com"})",
+                                              {{"Authorization", bearer}, {"X-Org-ID", org}}),
+                                         201, "customer"),
+                                  "_id");
+    std::printf("token %s\norg %s\nrecord %s\n", token.toString().toStdString().c_str(), org.c_str(), record.c_str());
+    return 0;
+}
+
+long residentKiB(const std::string &pid)
+{
+    std::ifstream status("/proc/" + pid + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmRSS:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    throw std::runtime_error("no VmRSS for process " + pid);
+}
+
+double percentile(std::vector<double> values, double share)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+// Every socket reads frames for as long as it is open and stamps each arrival.
+class Fleet {
+public:
+    Fleet(std::uint16_t port, std::string target, std::size_t count)
+        : port_(port)
+        , target_(std::move(target))
+        , sockets_(count)
+        , arrivals_(count)
+    {
+    }
+
+    // Opens every socket, at most `inFlight` handshakes at a time; returns how many opened.
+    std::size_t open(std::size_t inFlight)
+    {
+        for (std::size_t i = 0; i < std::min(inFlight, sockets_.size()); ++i) {
+            openNext();
+        }
+        std::thread helper([this] { ioc_.run(); });
+        ioc_.run();
+        helper.join();
+        return opened_;
+    }
+
+    // Stamps are taken from here on; waits until every open socket has one frame more.
+    std::vector<double> round(const std::function<void()> &trigger, std::chrono::seconds deadline)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            std::fill(arrivals_.begin(), arrivals_.end(), -1.0);
+            pending_ = opened_;
+            start_ = Clock::now();
+        }
+        trigger();
+        std::unique_lock lock(mutex_);
+        done_.wait_for(lock, deadline, [this] { return pending_ == 0; });
+        std::vector<double> taken;
+        for (const auto arrival : arrivals_) {
+            if (arrival >= 0) {
+                taken.push_back(arrival);
+            }
+        }
+        return taken;
+    }
+
+    void serve()
+    {
+        ioc_.restart();
+        work_.emplace(asio::make_work_guard(ioc_));
+        for (int i = 0; i < 2; ++i) {
+            threads_.emplace_back([this] { ioc_.run(); });
+        }
+    }
+
+    void stop()
+    {
+        work_.reset();
+        ioc_.stop();
+        for (auto &thread : threads_) {
+            thread.join();
+        }
+    }
+
+private:
+    using Socket = websocket::stream<beast::tcp_stream>;
+
+    void openNext()
+    {
+        const auto index = next_++;
+        if (index >= sockets_.size()) {
+            return;
+        }
+        sockets_[index] = std::make_unique<Socket>(asio::make_strand(ioc_));
+        auto &socket = *sockets_[index];
+        beast::get_lowest_layer(socket).async_connect(
+            tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_), [this, index](beast::error_code ec) {
+                if (ec) {
+                    return settled();
+                }
+                sockets_[index]->async_handshake("127.0.0.1", target_, [this, index](beast::error_code handshakeEc) {
+                    if (!handshakeEc) {
+                        ++opened_;
+                        read(index, std::make_shared<beast::flat_buffer>());
+                    }
+                    settled();
+                });
+            });
+    }
+
+    // One more socket opened or failed: the next may start.
+    void settled()
+    {
+        if (++finished_ == sockets_.size()) {
+            ioc_.stop();
+        }
+        openNext();
+    }
+
+    void read(std::size_t index, std::shared_ptr<beast::flat_buffer> buffer)
+    {
+        sockets_[index]->async_read(*buffer, [this, index, buffer](beast::error_code ec, std::size_t) {
+            if (ec) {
+                return;
+            }
+            buffer->consume(buffer->size());
+            {
+                std::lock_guard lock(mutex_);
+                if (arrivals_[index] < 0) {
+                    arrivals_[index] = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
+                    if (--pending_ == 0) {
+                        done_.notify_all();
+                    }
+                }
+            }
+            read(index, buffer);
+        });
+    }
+
+    asio::io_context ioc_;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+    std::uint16_t port_;
+    std::string target_;
+    std::vector<std::unique_ptr<Socket>> sockets_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> finished_{0};
+    std::atomic<std::size_t> opened_{0};
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::vector<double> arrivals_;
+    std::size_t pending_ = 0;
+    Clock::time_point start_;
+};
+
+int sockets(std::uint16_t port, const std::string &token, const std::string &org, const std::string &pid,
+            std::size_t count, int rounds)
+{
+    const auto before = residentKiB(pid);
+    Fleet fleet(port, "/ws?token=" + token, count);
+    const auto opened = fleet.open(256);
+    const auto after = residentKiB(pid);
+    std::printf("sockets open: %zu of %zu\n", opened, count);
+    std::printf("service memory: %ld KiB before, %ld KiB after; %.1f KiB per idle socket\n", before, after,
+                static_cast<double>(after - before) / static_cast<double>(std::max<std::size_t>(opened, 1)));
+
+    fleet.serve();
+    std::vector<double> everyArrival;
+    std::vector<double> lastArrivals;
+    std::size_t missed = 0;
+    const std::vector<std::pair<std::string, std::string>> headers{{"Authorization", "Bearer " + token},
+                                                                   {"X-Org-ID", org}};
+    for (int r = 0; r < rounds; ++r) {
+        const auto arrivals = fleet.round(
+            [&] {
+                expect(call(port, http::verb::post, "/api/customers", R"({"displayName":"Fan-out probe"})", headers),
+                       201, "create");
+            },
+            std::chrono::seconds(10));
+        missed += opened - arrivals.size();
+        everyArrival.insert(everyArrival.end(), arrivals.begin(), arrivals.end());
+        lastArrivals.push_back(percentile(arrivals, 1.0));
+    }
+    fleet.stop();
+    std::printf("fan-out of one notice to %zu sockets, %d rounds, from the create being sent:\n", opened, rounds);
+    std::printf("  per socket: p50 %.1f ms, p95 %.1f ms, p99 %.1f ms\n", percentile(everyArrival, 0.50),
+                percentile(everyArrival, 0.95), percentile(everyArrival, 0.99));
+    std::printf("  last socket of a round: p50 %.1f ms, p95 %.1f ms, worst %.1f ms\n", percentile(lastArrivals, 0.50),
+                percentile(lastArrivals, 0.95), percentile(lastArrivals, 1.0));
+    std::printf("  missed: %zu\n", missed);
+    return missed == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    try {
+        const std::vector<std::string> args(argv + 1, argv + argc);
+        if (args.size() == 2 && args[0] == "prepare") {
+            return prepare(static_cast<std::uint16_t>(std::stoul(args[1])));
+        }
+        if (args.size() == 7 && args[0] == "sockets") {
+            return sockets(static_cast<std::uint16_t>(std::stoul(args[1])), args[2], args[3], args[4],
+                           std::stoul(args[5]), std::stoi(args[6]));
+        }
+        std::fprintf(stderr, "usage: load_client prepare <port>\n"
+                             "       load_client sockets <port> <token> <org> <service pid> <count> <rounds>\n");
+        return 2;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "load_client: %s\n", error.what());
+        return 1;
+    }
+}
