@@ -6,24 +6,31 @@
 #include "app/layout/MainLayout.h"
 #include "app/layout/NotFoundScreen.h"
 #include "app/routes/SignInGuard.h"
+#include "identity/invitation/InvitationScreen.h"
+#include "identity/organizations/CreateOrganizationScreen.h"
+#include "identity/profile/ProfileScreen.h"
+#include "identity/reset/PasswordResetScreen.h"
+#include "identity/settings/OrganizationSettingsScreen.h"
+#include "identity/signin/SignInScreen.h"
+#include "identity/signup/SignUpScreen.h"
 
 namespace tamarel::app {
 namespace {
 
 const Route kRoutes[]{
-    {"/", Guard::Public, nullptr},
-    {"/Signup", Guard::Public, nullptr},
-    {"/forgot-password", Guard::Public, nullptr},
-    {"/invitations/accept", Guard::Public, nullptr},
-    {"/organizations/create", Guard::SignIn, nullptr},
+    {"/", Guard::Public, makeScreen<identity::SignInScreen>},
+    {"/Signup", Guard::Public, makeScreen<identity::SignUpScreen>},
+    {"/forgot-password", Guard::Public, makeScreen<identity::PasswordResetScreen>},
+    {"/invitations/accept", Guard::Public, makeScreen<identity::InvitationScreen>},
+    {"/organizations/create", Guard::SignIn, makeScreen<identity::CreateOrganizationScreen>},
     {"/invoice/public/:token", Guard::Public, nullptr},
     {"/quote/public/:token", Guard::Public, nullptr},
     {"/bill/public/:token", Guard::Public, nullptr},
     {"/letter/public/:token", Guard::Public, nullptr},
 
     {"/Home", Guard::SignedIn, nullptr},
-    {"/organizations/:id/settings", Guard::SignedIn, nullptr},
-    {"/profile", Guard::SignedIn, nullptr},
+    {"/organizations/:id/settings", Guard::SignedIn, makeScreen<identity::OrganizationSettingsScreen>},
+    {"/profile", Guard::SignedIn, makeScreen<identity::ProfileScreen>},
     {"/Approvals", Guard::SignedIn, nullptr},
     {"/Backups", Guard::SignedIn, nullptr},
 

@@ -178,6 +178,16 @@ void SignInModel::backToLogin()
     Q_EMIT changed();
 }
 
+void SignInModel::forgotPassword()
+{
+    m_context.navigator.navigate(QStringLiteral("/forgot-password"));
+}
+
+void SignInModel::createAccount()
+{
+    m_context.navigator.navigate(QStringLiteral("/Signup"));
+}
+
 QString SignInModel::target() const
 {
     return redirectTarget(m_location);

@@ -53,6 +53,8 @@ public:
     void verify();
     void backToLogin();
     void resendCode();
+    void forgotPassword();
+    void createAccount();
 
     // Where a finished sign-in goes.
     QString target() const;

@@ -15,6 +15,8 @@ protected:
     void SetUp() override
     {
         IdentityTest::SetUp();
+        if (HasFatalFailure())
+            return;
         signUp(QStringLiteral("amira"), QStringLiteral("amira@alnoor.ae"), QStringLiteral("Gulf#Star9"));
         signIn(QStringLiteral("amira"), QStringLiteral("Gulf#Star9"));
     }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tamarel::app {
+struct ClientContext;
+struct RouteMatch;
+} // namespace tamarel::app
+
+namespace tamarel::identity {
+
+class Card;
+class ProfileModel;
+
+// "/profile": account, login e-mail, trusted devices and organizations.
+class ProfileScreen : public QWidget {
+    Q_OBJECT
+public:
+    // The route table builds it from the matched location.
+    ProfileScreen(app::ClientContext &context, const app::RouteMatch &match);
+    ProfileScreen(app::ClientContext &context, const QString &location, QWidget *parent = nullptr);
+
+    ProfileModel &model() { return *m_model; }
+
+private:
+    void refresh();
+    void fillDevices();
+    void fillOrganizations();
+
+    ProfileModel *m_model;
+    QLabel *m_avatar;
+    QLabel *m_name;
+    QLabel *m_subtitle;
+    QLabel *m_role;
+    QLabel *m_accountName;
+    QLabel *m_accountOrg;
+    QLabel *m_accountRole;
+    QLineEdit *m_email;
+    QPushButton *m_save;
+    Card *m_devices;
+    Card *m_organizations;
+    QPushButton *m_settings;
+};
+
+} // namespace tamarel::identity

@@ -1,0 +1,76 @@
+#include "identity/widgets/AuthPage.h"
+
+#include "identity/widgets/Controls.h"
+#include "shell/assets/AssetTable.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tamarel::identity {
+
+QPixmap productMark(int size)
+{
+    QPixmap mark;
+    const auto icon = assets::AssetTable::embedded().read(QStringLiteral("/icons/256x256.png"));
+    if (icon.ok())
+        mark.loadFromData(icon.data);
+    if (mark.isNull())
+        return mark;
+    const qreal ratio = 2.0;
+    QPixmap scaled = mark.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
+}
+
+AuthPage::AuthPage(QWidget *parent, int cardWidth)
+    : QWidget(parent)
+{
+    setProperty("role", QStringLiteral("authPage"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setProperty("role", QStringLiteral("pageScroll"));
+    outer->addWidget(scroll);
+
+    auto *content = new QWidget(scroll);
+    content->setProperty("role", QStringLiteral("authPage"));
+    scroll->setWidget(content);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 32, 24, 32);
+    column->setSpacing(20);
+    column->addStretch(1);
+
+    m_brandLine = makePlain(content);
+    auto *brandRow = new QHBoxLayout(m_brandLine);
+    brandRow->setContentsMargins(0, 0, 0, 0);
+    brandRow->setSpacing(10);
+    brandRow->addStretch();
+    auto *mark = new QLabel(m_brandLine);
+    mark->setPixmap(productMark(36));
+    brandRow->addWidget(mark);
+    brandRow->addWidget(makeLabel(QStringLiteral("Tamarel"), QStringLiteral("brandName"), m_brandLine));
+    brandRow->addStretch();
+    column->addWidget(m_brandLine);
+
+    auto *frame = new QFrame(content);
+    frame->setProperty("role", QStringLiteral("authCard"));
+    frame->setMaximumWidth(cardWidth);
+    frame->setMinimumWidth(std::min(cardWidth, 320));
+    m_card = new QVBoxLayout(frame);
+    m_card->setContentsMargins(32, 32, 32, 32);
+    m_card->setSpacing(16);
+    auto *centre = new QHBoxLayout;
+    centre->addStretch();
+    centre->addWidget(frame, 100);
+    centre->addStretch();
+    column->addLayout(centre);
+    column->addStretch(2);
+}
+
+} // namespace tamarel::identity

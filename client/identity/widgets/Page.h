@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tamarel::identity {
+
+// A card with a heading and an optional line under it; content goes into body().
+class Card : public QFrame {
+    Q_OBJECT
+public:
+    explicit Card(const QString &title, const QString &text = {}, QWidget *parent = nullptr);
+
+    QVBoxLayout *body() const { return m_body; }
+    QLabel *title() const { return m_title; }
+
+private:
+    QLabel *m_title;
+    QVBoxLayout *m_body;
+};
+
+// A scrolling page whose content column is centred and at most `width` wide.
+// Returns the column.
+QVBoxLayout *makeScrollingPage(QWidget *screen, int width);
+
+// A small round badge with a letter.
+QLabel *makeAvatar(const QString &letter, int size, QWidget *parent);
+
+// A role badge coloured by role: owner amber, admin blue, sales rep and member green, others grey.
+QLabel *makeRoleBadge(const QString &role, const QString &text, QWidget *parent);
+
+} // namespace tamarel::identity
