@@ -58,7 +58,7 @@ OrgSwitcher::OrgSwitcher(ClientContext &context, QWidget *parent)
     inner->setSpacing(8);
     m_avatar = avatar(QString(), m_button, 24);
     m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_name = new ElidingLabel(m_button, 130);
+    m_name = new ElidingLabel(m_button, 170);
     m_name->setProperty("role", QStringLiteral("chipText"));
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     inner->addWidget(m_avatar);

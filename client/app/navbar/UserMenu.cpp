@@ -54,8 +54,8 @@ UserMenu::UserMenu(ClientContext &context, QWidget *parent)
     auto *texts = new QVBoxLayout(m_texts);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(0);
-    m_name = label(QStringLiteral("userName"), m_texts, 120);
-    m_company = label(QStringLiteral("userCompany"), m_texts, 120);
+    m_name = label(QStringLiteral("userName"), m_texts, 150);
+    m_company = label(QStringLiteral("userCompany"), m_texts, 150);
     texts->addWidget(m_name);
     texts->addWidget(m_company);
     inner->addWidget(m_avatar);
