@@ -2,7 +2,10 @@
 
 #include "server/auth/AccountHandlers.h"
 #include "server/auth/ProfileHandlers.h"
+#include "server/finance/ExchangeRateHandlers.h"
+#include "server/inventory/ItemHandlers.h"
 #include "server/invitations/InvitationHandlers.h"
+#include "server/ledger/LedgerHandlers.h"
 #include "server/net/Router.h"
 #include "server/notifications/NotificationHandlers.h"
 #include "server/orgs/MemberHandlers.h"
@@ -11,11 +14,16 @@
 #include "server/orgs/SettingsHandlers.h"
 #include "server/resources/Numbering.h"
 #include "server/resources/ResourceHandlers.h"
+#include "server/sales/CustomerHandlers.h"
+#include "server/sales/InvoiceHandlers.h"
 #include "server/search/SearchHandlers.h"
 
 namespace tamarel::server {
 
 using net::Access;
+
+// CSV imports post a whole file's rows at once.
+constexpr std::size_t kImportBodyLimit = 16 * 1024 * 1024;
 
 // The handler table: method, path, handler, who may call, and the body limit
 // where it differs from the default 1 MiB. Paths are matched literal segments
@@ -98,6 +106,45 @@ void addRoutes(net::Router &router)
                                         .matchFields = {"customerDisplayName", "companyName", "customerCode",
                                                         "customerEmail", "customerPhone", "trnNumber"}}}),
                 Access::Org});
+
+    // Customers beyond the engine's routes
+    router.add({"GET", "/api/customers/:id/credit-status", sales::customerCreditStatus, Access::Org});
+    router.add({"POST", "/api/customers/import",
+                [customers](net::Context &context) { return sales::importCustomers(context, *customers); }, Access::Org,
+                kImportBodyLimit});
+
+    // Items ("stocks"): stock on hand comes from stock moves
+    const auto items = inventory::itemResource();
+    router.add({"GET", "/api/stocks/getitem", inventory::listItems, Access::Org});
+    router.add({"GET", "/api/stocks", inventory::listItems, Access::Org});
+    router.add({"POST", "/api/stocks/additem", inventory::addItem, Access::Org});
+    router.add({"POST", "/api/stocks", inventory::addItem, Access::Org});
+    router.add({"POST", "/api/stocks/import", inventory::importItems, Access::Org, kImportBodyLimit});
+    router.add({"GET", "/api/stocks/:id", inventory::getItem, Access::Org});
+    router.add({"PUT", "/api/stocks/:id", inventory::updateItem, Access::Org});
+    router.add({"DELETE", "/api/stocks/:id", resources::deleteRecord(items), Access::Org});
+    router.add({"GET", "/api/stocks/:id/availability", inventory::itemAvailability, Access::Org});
+
+    // Invoices
+    router.add({"GET", "/api/invoices", sales::listInvoices, Access::Org});
+    router.add({"POST", "/api/invoices", sales::createInvoice, Access::Org});
+    router.add({"GET", "/api/invoices/:id", sales::getInvoice, Access::Org});
+    router.add({"PUT", "/api/invoices/:id", sales::updateInvoice, Access::Org});
+    router.add({"PATCH", "/api/invoices/:id/status", sales::changeInvoiceStatus, Access::Org});
+    router.add({"PATCH", "/api/invoices/:id/void", sales::voidInvoice, Access::Org});
+    router.add({"POST", "/api/invoices/:id/finalize", sales::finalizeProforma, Access::Org});
+    router.add({"POST", "/api/invoices/:id/send", sales::sendInvoice, Access::Org});
+    router.add({"POST", "/api/invoices/:id/send-reminder", sales::sendReminder, Access::Org});
+    router.add({"POST", "/api/invoices/:id/public-link", sales::shareInvoice, Access::Org});
+    router.add({"DELETE", "/api/invoices/:id/public-link", sales::revokeInvoiceLink, Access::Org});
+
+    // Exchange rates and the ledger
+    router.add({"GET", "/api/exchange-rates", finance::listExchangeRates, Access::Org});
+    router.add({"GET", "/api/exchange-rates/latest", finance::latestExchangeRate, Access::Org});
+    router.add({"POST", "/api/exchange-rates", finance::addExchangeRate, Access::Org});
+    router.add({"GET", "/api/accounts", ledger::listAccounts, Access::Org});
+    router.add({"POST", "/api/accounts/seed", ledger::seedAccounts, Access::Org});
+    router.add({"GET", "/api/journal-entries", ledger::listJournalEntries, Access::Org});
 }
 
 } // namespace tamarel::server

@@ -23,20 +23,6 @@ using orgs::Action;
 constexpr std::int64_t kDefaultLimit = 100;
 constexpr std::int64_t kMaxLimit = 5000;
 
-std::int64_t limitOf(const net::Context &context)
-{
-    const auto text = context.query("limit");
-    if (!text) {
-        return kDefaultLimit;
-    }
-    std::int64_t limit = 0;
-    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), limit);
-    if (ec != std::errc{} || end != text->data() + text->size() || limit < 1) {
-        throw ApiError::invalidField("limit", "must be a whole number above 0");
-    }
-    return std::min(limit, kMaxLimit);
-}
-
 // Reaches only the organization's own records: another organization's id is simply not found.
 store::Document found(store::Session &session, const Resource &resource, const net::Context &context)
 {
@@ -64,11 +50,25 @@ void announce(net::Context &context, const Resource &resource)
 
 } // namespace
 
+std::int64_t limitOf(const net::Context &context, std::int64_t fallback)
+{
+    const auto text = context.query("limit");
+    if (!text) {
+        return fallback;
+    }
+    std::int64_t limit = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), limit);
+    if (ec != std::errc{} || end != text->data() + text->size() || limit < 1) {
+        throw ApiError::invalidField("limit", "must be a whole number above 0");
+    }
+    return std::min(limit, kMaxLimit);
+}
+
 net::Handler listRecords(std::shared_ptr<const Resource> resource)
 {
     return [resource](net::Context &context) {
         orgs::requireRight(context.membership(), resource->module, Action::View);
-        const auto limit = limitOf(context);
+        const auto limit = limitOf(context, kDefaultLimit);
         auto filters = filtersOf(*resource, context.queryItems());
         if (orgs::seesOwnRecordsOnly(context.membership(), resource->module)) {
             filters.push_back({store::DocumentColumn::Owner, resource->ownerField, context.user().userId});
@@ -95,26 +95,66 @@ net::Handler getRecord(std::shared_ptr<const Resource> resource)
     };
 }
 
+QJsonObject insertRecord(store::Session &session, const Resource &resource, const std::string &orgId,
+                         const std::string &userId, QJsonObject record, std::int64_t now)
+{
+    const auto id = randomId();
+    record.insert("_id", qs(id));
+    record.insert("id", qs(id));
+    record.insert("version", 1);
+    record.insert(qs(resource.ownerField), qs(userId));
+    record.insert("createdAt", qs(isoTime(now)));
+    record.insert("updatedAt", qs(isoTime(now)));
+    if (!resource.numberKey.empty()) {
+        record.insert(qs(resource.numberField), qs(takeNumber(session, orgId, resource.numberKey, resource.kind, now)));
+    }
+    store::insertDocument(session, documentOf(resource, orgId, record, now, now));
+    return record;
+}
+
+QJsonObject mergeRecord(store::Session &session, const Resource &resource, const std::string &orgId,
+                        const std::string &id, const QJsonObject &changes, const QJsonValue &sentVersion,
+                        std::int64_t now)
+{
+    const auto current = store::findDocument(session, orgId, resource.kind, id);
+    if (!current) {
+        throw ApiError::notFound();
+    }
+    const auto expected = sentVersion.isDouble() ? static_cast<std::int64_t>(sentVersion.toDouble()) : current->version;
+    auto merged = recordOf(*current);
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        merged.insert(it.key(), it.value());
+    }
+    merged.insert("version", static_cast<double>(expected + 1));
+    merged.insert("updatedAt", qs(isoTime(now)));
+    const auto outcome =
+        store::updateDocument(session, documentOf(resource, orgId, merged, current->createdAt, now), expected);
+    if (outcome == store::UpdateOutcome::Stale) {
+        throw ApiError::conflict("This record was changed by someone else. Reload it and try again.");
+    }
+    return merged;
+}
+
+QJsonValue versionOf(const QJsonObject &body)
+{
+    // A save that names the version it was made from is refused once another
+    // save came between; one that names none applies to the current record.
+    const auto sent = body.value("version");
+    if (!sent.isUndefined() && !sent.isDouble()) {
+        throw ApiError::invalidField("version", "must be a number");
+    }
+    return sent;
+}
+
 net::Handler createRecord(std::shared_ptr<const Resource> resource)
 {
     return [resource](net::Context &context) {
         orgs::requireRight(context.membership(), resource->module, Action::Add);
         auto &services = context.services();
         const auto now = services.clock.nowMs();
-        auto record = withoutServiceFields(*resource, context.body());
-        const auto id = randomId();
-        record.insert("_id", qs(id));
-        record.insert("id", qs(id));
-        record.insert("version", 1);
-        record.insert(qs(resource->ownerField), qs(context.user().userId));
-        record.insert("createdAt", qs(isoTime(now)));
-        record.insert("updatedAt", qs(isoTime(now)));
-        services.db.write([&](store::Session &session) {
-            if (!resource->numberKey.empty()) {
-                record.insert(qs(resource->numberField),
-                              qs(takeNumber(session, context.orgId(), resource->numberKey, resource->kind, now)));
-            }
-            store::insertDocument(session, documentOf(*resource, context.orgId(), record, now, now));
+        const auto fields = withoutServiceFields(*resource, context.body());
+        const auto record = services.db.write([&](store::Session &session) {
+            return insertRecord(session, *resource, context.orgId(), context.user().userId, fields, now);
         });
         announce(context, *resource);
         return net::created(record);
@@ -128,30 +168,11 @@ net::Handler updateRecord(std::shared_ptr<const Resource> resource)
         auto &services = context.services();
         const auto now = services.clock.nowMs();
         const auto &body = context.body();
-        // A save that names the version it was made from is refused once another
-        // save came between; one that names none applies to the current record.
-        const auto sentVersion = body.value("version");
-        if (!sentVersion.isUndefined() && !sentVersion.isDouble()) {
-            throw ApiError::invalidField("version", "must be a number");
-        }
+        const auto sentVersion = versionOf(body);
         const auto changes = withoutServiceFields(*resource, body);
         const auto record = services.db.write([&](store::Session &session) {
-            const auto current = found(session, *resource, context);
-            requireOnRecord(context, *resource, Action::Edit, current);
-            const auto expected =
-                sentVersion.isDouble() ? static_cast<std::int64_t>(sentVersion.toDouble()) : current.version;
-            auto merged = recordOf(current);
-            for (auto it = changes.begin(); it != changes.end(); ++it) {
-                merged.insert(it.key(), it.value());
-            }
-            merged.insert("version", static_cast<double>(expected + 1));
-            merged.insert("updatedAt", qs(isoTime(now)));
-            const auto outcome = store::updateDocument(
-                session, documentOf(*resource, context.orgId(), merged, current.createdAt, now), expected);
-            if (outcome == store::UpdateOutcome::Stale) {
-                throw ApiError::conflict("This record was changed by someone else. Reload it and try again.");
-            }
-            return merged;
+            requireOnRecord(context, *resource, Action::Edit, found(session, *resource, context));
+            return mergeRecord(session, *resource, context.orgId(), context.param("id"), changes, sentVersion, now);
         });
         announce(context, *resource);
         return net::ok(record);

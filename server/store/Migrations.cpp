@@ -2,6 +2,8 @@
 
 #include "server/core/Clock.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,85 @@ const std::vector<Migration> &migrations()
              "ALTER TABLE memberships ADD COLUMN invited_by TEXT NOT NULL DEFAULT ''",
              "ALTER TABLE users ADD COLUMN email_verified_at BIGINT",
          }},
+        // The books: a chart of accounts per organization, journal entries whose
+        // lines hold whole fils, stock moves in thousandths of a unit, the exchange
+        // rates an organization keeps, and each invoice's figures in fils.
+        {20,
+         {
+             R"(CREATE TABLE ledger_accounts (
+                  id TEXT PRIMARY KEY,
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  code TEXT NOT NULL,
+                  name TEXT NOT NULL,
+                  account_type TEXT NOT NULL,
+                  sub_type TEXT NOT NULL DEFAULT '',
+                  description TEXT NOT NULL DEFAULT '',
+                  status TEXT NOT NULL DEFAULT 'active',
+                  system_key TEXT,
+                  is_bank INTEGER NOT NULL DEFAULT 0,
+                  normal_balance TEXT NOT NULL,
+                  created_at BIGINT NOT NULL,
+                  UNIQUE (org_id, code),
+                  UNIQUE (org_id, system_key)))",
+             R"(CREATE TABLE journal_entries (
+                  id TEXT PRIMARY KEY,
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  entry_number TEXT NOT NULL,
+                  entry_date TEXT NOT NULL,
+                  ref_type TEXT NOT NULL,
+                  ref_id TEXT NOT NULL DEFAULT '',
+                  reference TEXT NOT NULL DEFAULT '',
+                  description TEXT NOT NULL DEFAULT '',
+                  reverses TEXT,
+                  created_by TEXT NOT NULL,
+                  created_at BIGINT NOT NULL,
+                  UNIQUE (org_id, entry_number)))",
+             "CREATE INDEX journal_entries_ref ON journal_entries(org_id, ref_type, ref_id)",
+             "CREATE INDEX journal_entries_date ON journal_entries(org_id, entry_date)",
+             R"(CREATE TABLE journal_lines (
+                  entry_id TEXT NOT NULL REFERENCES journal_entries(id) ON DELETE CASCADE,
+                  line_no INTEGER NOT NULL,
+                  org_id TEXT NOT NULL,
+                  account_id TEXT NOT NULL REFERENCES ledger_accounts(id),
+                  debit_fils BIGINT NOT NULL CHECK (debit_fils >= 0),
+                  credit_fils BIGINT NOT NULL CHECK (credit_fils >= 0),
+                  description TEXT NOT NULL DEFAULT '',
+                  PRIMARY KEY (entry_id, line_no)))",
+             "CREATE INDEX journal_lines_account ON journal_lines(org_id, account_id)",
+             R"(CREATE TABLE stock_moves (
+                  id TEXT PRIMARY KEY,
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  item_id TEXT NOT NULL,
+                  quantity_milli BIGINT NOT NULL,
+                  ref_type TEXT NOT NULL,
+                  ref_id TEXT NOT NULL DEFAULT '',
+                  created_at BIGINT NOT NULL))",
+             "CREATE INDEX stock_moves_item ON stock_moves(org_id, item_id)",
+             "CREATE INDEX stock_moves_ref ON stock_moves(org_id, ref_type, ref_id)",
+             R"(CREATE TABLE exchange_rates (
+                  id TEXT PRIMARY KEY,
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  from_currency TEXT NOT NULL,
+                  to_currency TEXT NOT NULL,
+                  rate DOUBLE PRECISION NOT NULL,
+                  as_of_date TEXT NOT NULL,
+                  created_by TEXT NOT NULL,
+                  created_at BIGINT NOT NULL))",
+             "CREATE INDEX exchange_rates_lookup ON exchange_rates(org_id, from_currency, as_of_date)",
+             R"(CREATE TABLE invoice_amounts (
+                  invoice_id TEXT PRIMARY KEY REFERENCES documents(id) ON DELETE CASCADE,
+                  org_id TEXT NOT NULL,
+                  customer_id TEXT NOT NULL DEFAULT '',
+                  currency TEXT NOT NULL,
+                  subtotal_fils BIGINT NOT NULL,
+                  discount_fils BIGINT NOT NULL,
+                  tax_fils BIGINT NOT NULL,
+                  grand_total_fils BIGINT NOT NULL,
+                  amount_paid_fils BIGINT NOT NULL,
+                  balance_due_fils BIGINT NOT NULL,
+                  in_receivables INTEGER NOT NULL DEFAULT 0))",
+             "CREATE INDEX invoice_amounts_customer ON invoice_amounts(org_id, customer_id)",
+         }},
     };
     return list;
 }
@@ -169,7 +250,10 @@ std::string inDialect(std::string sql, Dialect dialect)
 
 int schemaVersion()
 {
-    return migrations().back().version;
+    const auto &list = migrations();
+    return std::max_element(list.begin(), list.end(),
+                            [](const auto &a, const auto &b) { return a.version < b.version; })
+        ->version;
 }
 
 void migrate(Session &session)
@@ -179,10 +263,16 @@ void migrate(Session &session)
         session.query("SELECT pg_advisory_xact_lock(74120001)");
     }
     session.execute("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT)");
-    const auto rows = session.query("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
-    const auto applied = rows.front().integer(0);
-    for (const auto &migration : migrations()) {
-        if (migration.version <= applied) {
+    // Versions are numbered with gaps and may be listed out of order; each one not yet
+    // applied runs, lowest first, even when a higher one was applied before it existed.
+    std::set<std::int64_t> applied;
+    for (const auto &row : session.query("SELECT version FROM schema_migrations")) {
+        applied.insert(row.integer(0));
+    }
+    auto pending = migrations();
+    std::sort(pending.begin(), pending.end(), [](const auto &a, const auto &b) { return a.version < b.version; });
+    for (const auto &migration : pending) {
+        if (applied.contains(migration.version)) {
             continue;
         }
         for (const char *statement : migration.statements) {

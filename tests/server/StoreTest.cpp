@@ -166,12 +166,15 @@ TEST_P(StoreContract, AFilterFieldThatIsNotANameIsRefused)
 
 TEST_P(StoreContract, MigrationsApplyOnce)
 {
+    const auto versionsNow = [this] {
+        return db->read([](Session &s) { return s.query("SELECT COUNT(*), MAX(version) FROM schema_migrations"); });
+    };
+    const auto before = versionsNow();
     db.reset();
     db = Database::open(location, 2);
-    const auto versions =
-        db->read([](Session &s) { return s.query("SELECT COUNT(*), MAX(version) FROM schema_migrations"); });
-    EXPECT_EQ(versions.front().integer(0), schemaVersion());
-    EXPECT_EQ(versions.front().integer(1), schemaVersion());
+    const auto after = versionsNow();
+    EXPECT_EQ(after.front().integer(0), before.front().integer(0));
+    EXPECT_EQ(after.front().integer(1), schemaVersion());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreContract, testing::Values(Backend::Sqlite, Backend::Postgres),

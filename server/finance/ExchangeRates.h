@@ -1,0 +1,23 @@
+#pragma once
+
+#include "server/store/Session.h"
+
+#include <optional>
+#include <string>
+
+namespace tamarel::server::finance {
+
+// The currency of the organization's books: its `baseCurrency`, "AED" when unset.
+std::string baseCurrency(store::Session &session, const std::string &orgId);
+
+// Units of the base currency for one unit of `fromCurrency`, from the newest rate
+// the organization keeps on or before `date` (YYYY-MM-DD); 1 for the base currency.
+std::optional<double> rateOn(store::Session &session, const std::string &orgId, const std::string &fromCurrency,
+                             const std::string &date);
+
+// "2025-03-05" for the UAE calendar day of a time in milliseconds.
+std::string uaeDay(std::int64_t nowMs);
+// Whether `text` is a real calendar date written YYYY-MM-DD.
+bool isDay(const std::string &text);
+
+} // namespace tamarel::server::finance

@@ -1,0 +1,68 @@
+#include "server/resources/Import.h"
+
+#include "server/core/ApiError.h"
+#include "server/core/Clock.h"
+#include "server/core/Json.h"
+#include "server/net/Context.h"
+#include "server/net/Hub.h"
+#include "server/net/Reply.h"
+#include "server/orgs/Rights.h"
+#include "server/resources/Records.h"
+#include "server/resources/ResourceHandlers.h"
+#include "server/store/Database.h"
+
+#include <QJsonArray>
+
+namespace tamarel::server::resources {
+
+net::HttpResponse importRecords(net::Context &context, const Resource &resource, const char *payloadKey,
+                                const RowCheck &check, const RowStored &stored)
+{
+    orgs::requireRight(context.membership(), resource.module, orgs::Action::Add);
+    const auto rows = context.body().value(QLatin1String(payloadKey));
+    if (!rows.isArray()) {
+        throw ApiError::invalidField(payloadKey, "must be a list of rows");
+    }
+    QJsonArray errors;
+    std::vector<QJsonObject> accepted;
+    int rowNumber = 0;
+    for (const auto &value : rows.toArray()) {
+        ++rowNumber;
+        std::string error;
+        QJsonObject row;
+        if (!value.isObject()) {
+            error = "A row must be an object of fields";
+        } else {
+            row = value.toObject();
+            try {
+                row = withoutServiceFields(resource, row);
+                error = check(row);
+            } catch (const ApiError &refused) {
+                error = refused.what();
+            }
+        }
+        if (error.empty()) {
+            accepted.push_back(row);
+        } else {
+            errors.append(QJsonObject{{"row", rowNumber}, {"message", qs(error)}});
+        }
+    }
+    auto &services = context.services();
+    const auto now = services.clock.nowMs();
+    services.db.write([&](store::Session &session) {
+        for (const auto &row : accepted) {
+            const auto record = insertRecord(session, resource, context.orgId(), context.user().userId, row, now);
+            if (stored) {
+                stored(session, record);
+            }
+        }
+    });
+    if (!accepted.empty() && !resource.realtimeType.empty()) {
+        services.hub.publish(context.orgId(), resource.realtimeType);
+    }
+    const auto imported = static_cast<int>(accepted.size());
+    return net::ok(QJsonObject{{"imported", imported}, {"failed", errors.size()}, {"errors", errors}},
+                   "Imported " + std::to_string(imported));
+}
+
+} // namespace tamarel::server::resources

@@ -1,0 +1,66 @@
+#include "server/sales/CustomerHandlers.h"
+
+#include "common/money/Fils.h"
+#include "common/money/Roundings.h"
+#include "server/core/ApiError.h"
+#include "server/core/Json.h"
+#include "server/net/Context.h"
+#include "server/net/Reply.h"
+#include "server/orgs/Rights.h"
+#include "server/resources/Import.h"
+#include "server/resources/Records.h"
+#include "server/store/Database.h"
+
+namespace tamarel::server::sales {
+
+net::HttpResponse customerCreditStatus(net::Context &context)
+{
+    orgs::requireRight(context.membership(), "customers", orgs::Action::View);
+    QJsonObject customer;
+    money::Fils unpaid = 0;
+    context.services().db.read([&](store::Session &session) {
+        const auto document = store::findDocument(session, context.orgId(), "customer", context.param("id"));
+        if (!document) {
+            throw ApiError::notFound("Customer not found");
+        }
+        customer = resources::recordOf(*document);
+        orgs::requireRight(context.membership(), "customers", orgs::Action::View,
+                           orgs::RecordOwnership{context.user().userId, document->owner.value_or("")});
+        unpaid = session
+                     .query("SELECT COALESCE(SUM(balance_due_fils), 0) FROM invoice_amounts "
+                            "WHERE org_id = ? AND customer_id = ? AND in_receivables = 1",
+                            {context.orgId(), document->id})
+                     .front()
+                     .integer(0);
+    });
+    // Sales orders do not reserve credit yet: open orders count nothing.
+    const money::Fils openOrders = 0;
+    const auto limit = money::toFils(money::jsonNumberOrZero(customer.value("credit_limit")));
+    const auto used = unpaid + openOrders;
+    const double utilization = limit > 0 ? static_cast<double>(used) * 100.0 / static_cast<double>(limit) : 0.0;
+    const auto action = customer.value("credit_limit_action").toString();
+    return net::ok(QJsonObject{{"creditLimit", money::fromFils(limit)},
+                               {"creditUsed", money::fromFils(used)},
+                               {"utilization", money::plainCentRound(utilization)},
+                               {"exceeded", limit > 0 && used > limit},
+                               {"creditLimitAction", action.isEmpty() ? QStringLiteral("warn") : action},
+                               {"unpaidInvoices", money::fromFils(unpaid)},
+                               {"openOrders", money::fromFils(openOrders)}});
+}
+
+net::HttpResponse importCustomers(net::Context &context, const resources::Resource &customers)
+{
+    return resources::importRecords(context, customers, "customers", [](QJsonObject &row) {
+        auto name = row.value("customerDisplayName").toString().trimmed();
+        if (name.isEmpty()) {
+            name = row.value("companyName").toString().trimmed();
+        }
+        if (name.isEmpty()) {
+            return std::string("A display name or a company is required");
+        }
+        row.insert("customerDisplayName", name);
+        return std::string();
+    });
+}
+
+} // namespace tamarel::server::sales

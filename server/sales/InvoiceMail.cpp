@@ -1,0 +1,43 @@
+#include "server/sales/InvoiceMail.h"
+
+#include "common/money/Roundings.h"
+#include "server/core/Json.h"
+
+#include <algorithm>
+
+namespace tamarel::server::sales {
+
+mail::MailMessage invoiceMail(InvoiceMailKind kind, const QJsonObject &invoice, const std::string &to,
+                              const std::string &publicViewerUrl)
+{
+    const auto number = ss(invoice.value("invoiceNumber").toString());
+    const auto company = ss(invoice.value("from").toObject().value("name").toString());
+    const auto customer = ss(invoice.value("billTo").toObject().value("name").toString());
+    const auto amount = ss(invoice.value("currency").toString()) + " " +
+                        ss(money::twoDecimalText(invoice.value("balanceDue").toDouble()));
+    const bool reminder = kind == InvoiceMailKind::Reminder;
+    mail::MailMessage message;
+    message.to = to;
+    message.subject =
+        (reminder ? "Payment reminder: invoice " : "Invoice ") + number + (company.empty() ? "" : " from " + company);
+    message.text = "Dear " + (customer.empty() ? std::string("customer") : customer) + ",\n\n" +
+                   (reminder ? "This is a reminder that invoice " + number + " is due for payment.\n"
+                             : "Please find invoice " + number + " below.\n") +
+                   "Amount due: " + amount + "\nDue date: " + ss(invoice.value("dueDate").toString()) + "\n";
+    const auto token = ss(invoice.value("publicToken").toString());
+    if (!token.empty()) {
+        message.text += "\nView and download it here:\n" + publicViewerUrl + "/invoice/public/" + token + "\n";
+    }
+    message.text += "\nThank you for your business.\n" + company + "\n";
+    return message;
+}
+
+bool isMailAddress(const std::string &text)
+{
+    const auto at = text.find('@');
+    const bool plain = std::none_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+    return plain && at != std::string::npos && at > 0 && at + 1 < text.size() &&
+           text.find('@', at + 1) == std::string::npos;
+}
+
+} // namespace tamarel::server::sales
