@@ -51,6 +51,19 @@ std::string missingName(const QJsonObject &item)
     return item.value("name").toString().trimmed().isEmpty() ? "Item name is required" : "";
 }
 
+// The organization's item with the id of the path, for a member allowed `action` on it
+// (a role limited to its own records reaches no one else's).
+store::Document itemFor(store::Session &session, const net::Context &context, orgs::Action action)
+{
+    const auto document = store::findDocument(session, context.orgId(), "item", context.param("id"));
+    if (!document) {
+        throw ApiError::notFound("Item not found");
+    }
+    orgs::requireRight(context.membership(), "items", action,
+                       orgs::RecordOwnership{context.user().userId, document->owner.value_or("")});
+    return *document;
+}
+
 void announce(net::Context &context)
 {
     context.services().hub.publish(context.orgId(), itemResource()->realtimeType);
@@ -86,11 +99,8 @@ net::HttpResponse getItem(net::Context &context)
 {
     orgs::requireRight(context.membership(), "items", orgs::Action::View);
     const auto item = context.services().db.read([&](store::Session &session) {
-        const auto document = store::findDocument(session, context.orgId(), "item", context.param("id"));
-        if (!document) {
-            throw ApiError::notFound("Item not found");
-        }
-        return withQuantity(resources::recordOf(*document), onHand(session, context.orgId(), document->id));
+        const auto document = itemFor(session, context, orgs::Action::View);
+        return withQuantity(resources::recordOf(document), onHand(session, context.orgId(), document.id));
     });
     return net::ok(item);
 }
@@ -133,6 +143,7 @@ net::HttpResponse updateItem(net::Context &context)
     }
     const auto now = context.services().clock.nowMs();
     const auto item = context.services().db.write([&](store::Session &session) {
+        itemFor(session, context, orgs::Action::Edit);
         const auto record =
             resources::mergeRecord(session, resource, context.orgId(), context.param("id"), changes, sentVersion, now);
         return withQuantity(record, onHand(session, context.orgId(), context.param("id")));
@@ -165,10 +176,7 @@ net::HttpResponse itemAvailability(net::Context &context)
 {
     orgs::requireRight(context.membership(), "items", orgs::Action::View);
     const auto inHand = context.services().db.read([&](store::Session &session) {
-        if (!store::findDocument(session, context.orgId(), "item", context.param("id"))) {
-            throw ApiError::notFound("Item not found");
-        }
-        return onHand(session, context.orgId(), context.param("id"));
+        return onHand(session, context.orgId(), itemFor(session, context, orgs::Action::View).id);
     });
     // Nothing is committed or requested until sales and purchase orders reserve stock.
     return net::ok(QJsonObject{
