@@ -67,7 +67,7 @@ MembersTab::MembersTab(MembersModel &model, QWidget *parent)
     row->addWidget(m_email, 1);
     m_role = new core::CustomSelect(m_invite);
     m_role->setAccessibleName(QStringLiteral("Role"));
-    m_role->setMinimumWidth(160);
+    m_role->setMinimumWidth(140);
     row->addWidget(m_role);
     m_send = makeButton(QStringLiteral("Send Invite"), QStringLiteral("primary"), m_invite);
     m_send->setMinimumWidth(120);
@@ -168,14 +168,16 @@ void MembersTab::fillMembers()
         const QString invitedBy = member.value(u"invitedBy").toString();
         if (!invitedBy.isEmpty())
             joined += QStringLiteral(" · Invited by ") + invitedBy;
-        text->addWidget(makeLabel(joined, QStringLiteral("muted"), row));
+        auto *meta = makeLabel(joined, QStringLiteral("muted"), row);
+        meta->setWordWrap(true);
+        text->addWidget(meta);
         line->addLayout(text, 1);
         if (m_model.canManage(member)) {
             auto *chooser = new core::CustomSelect(row);
             chooser->setAccessibleName(QStringLiteral("Role of %1").arg(userId));
             chooser->setOptions(roleOptions(m_model.roleChoices()));
             chooser->setValue(role);
-            chooser->setMinimumWidth(150);
+            chooser->setMinimumWidth(130);
             chooser->setEnabled(!m_model.changingRole(userId));
             connect(chooser, &core::CustomSelect::changed, &m_model,
                     [this, userId](const QString &chosen) { m_model.changeRole(userId, chosen); });
@@ -215,10 +217,12 @@ void MembersTab::fillInvitations()
         nameLine->addWidget(makeRoleBadge(role, rights::roleLabel(role), row));
         nameLine->addStretch();
         text->addLayout(nameLine);
-        text->addWidget(makeLabel(
+        auto *meta = makeLabel(
             QStringLiteral("Invited by %1 · Expires %2")
                 .arg(invitation.value(u"invitedBy").toString(), dateOrDash(invitation.value(u"expiresAt").toString())),
-            QStringLiteral("muted"), row));
+            QStringLiteral("muted"), row);
+        meta->setWordWrap(true);
+        text->addWidget(meta);
         line->addLayout(text, 1);
         if (!token.isEmpty()) {
             auto *copy = makeButton(QStringLiteral("Copy Link"), QString(), row);

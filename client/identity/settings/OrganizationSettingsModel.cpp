@@ -2,6 +2,7 @@
 
 #include "app/ClientContext.h"
 #include "app/Navigator.h"
+#include "common/rights/RoleRules.h"
 #include "core/notify/Notifier.h"
 #include "core/service/ServiceClient.h"
 #include "core/session/AuthStore.h"
@@ -26,9 +27,7 @@ OrganizationSettingsModel::OrganizationSettingsModel(app::ClientContext &context
     , m_context(context)
     , m_orgId(orgIdOf(location))
     , m_ask(std::move(ask))
-    , m_permissions(context.permissions, context.auth)
 {
-    connect(&m_permissions, &core::Permissions::changed, this, &OrganizationSettingsModel::changed);
 }
 
 void OrganizationSettingsModel::ask(const core::ConfirmOptions &options, std::function<void(bool)> answer) const
@@ -116,7 +115,10 @@ QString OrganizationSettingsModel::yourRole() const
 
 bool OrganizationSettingsModel::hasAccess() const
 {
-    return yourRole() == QStringLiteral("owner") || m_permissions.canSettings();
+    // The rules of the organization on screen, which need not be the active one.
+    const QString role = yourRole();
+    return role == QStringLiteral("owner") ||
+           rights::RoleRules(role, m_record.value(u"rolePermissions").toObject()).canSettings();
 }
 
 bool OrganizationSettingsModel::isManager() const

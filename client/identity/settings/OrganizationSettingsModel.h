@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/dialog/Confirm.h"
-#include "core/permissions/Permissions.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -68,7 +67,6 @@ private:
     app::ClientContext &m_context;
     QString m_orgId;
     Ask m_ask;
-    core::Permissions m_permissions;
     bool m_loading = true;
     int m_outstanding = 0;
     bool m_failed = false;

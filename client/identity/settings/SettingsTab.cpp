@@ -303,7 +303,10 @@ void SettingsTab::showPreview(QLabel *preview, QLabel *empty, const QString &dat
     empty->setVisible(image.isNull());
     if (image.isNull())
         return;
-    const QImage scaled = image.scaled(QSize(860, maxHeight), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled = image.scaled(QSize(600, maxHeight), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // The preview never widens the page; on a narrow window its sides are cut.
+    preview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    preview->setFixedHeight(scaled.height() + 18);
     preview->setPixmap(QPixmap::fromImage(scaled));
 }
 

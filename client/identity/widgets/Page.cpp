@@ -38,6 +38,7 @@ QVBoxLayout *makeScrollingPage(QWidget *screen, int width)
     auto *scroll = new QScrollArea(screen);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll);
     auto *content = new QWidget(scroll);
     content->setProperty("role", QStringLiteral("page"));
