@@ -135,6 +135,7 @@ void addRoutes(net::Router &router)
     router.add({"POST", "/api/invoices/:id/finalize", sales::finalizeProforma, Access::Org});
     router.add({"POST", "/api/invoices/:id/send", sales::sendInvoice, Access::Org});
     router.add({"POST", "/api/invoices/:id/send-reminder", sales::sendReminder, Access::Org});
+    router.add({"GET", "/api/invoices/:id/history", sales::invoiceHistory, Access::Org});
     router.add({"POST", "/api/invoices/:id/public-link", sales::shareInvoice, Access::Org});
     router.add({"DELETE", "/api/invoices/:id/public-link", sales::revokeInvoiceLink, Access::Org});
 

@@ -303,6 +303,33 @@ net::HttpResponse sendReminder(net::Context &context)
     return net::ok(QJsonObject{{"_id", record.value("_id")}, {"sentTo", qs(recipient)}}, "Payment reminder sent");
 }
 
+net::HttpResponse invoiceHistory(net::Context &context)
+{
+    orgs::requireRight(context.membership(), "invoices", Action::View);
+    const auto stored = context.services().db.read(
+        [&](store::Session &session) { return loadInvoice(session, context.orgId(), context.param("id")); });
+    const auto &record = stored.record;
+    requireOn(context, Action::View, record);
+    // The milestones the service stamps on the record, in the order they happen.
+    const std::pair<const char *, std::string> milestones[] = {
+        {"createdAt", "Created"},
+        {"issuedAt", "Issued"},
+        {"sentAt", "Sent to " + text(record, "sentTo")},
+        {"voidedAt", "Voided"},
+    };
+    QJsonArray entries;
+    for (const auto &[field, action] : milestones) {
+        if (!text(record, field).empty()) {
+            entries.append(
+                QJsonObject{{"action", qs(action)},
+                            {"timestamp", record.value(QLatin1String(field))},
+                            {"user", record.value("createdBy")},
+                            {"note", std::string(field) == "voidedAt" ? record.value("voidReason") : QJsonValue("")}});
+        }
+    }
+    return net::ok(entries);
+}
+
 net::HttpResponse shareInvoice(net::Context &context)
 {
     const auto record = changeInvoice(context, Action::Edit, [](store::Session &, const Actor &, QJsonObject &invoice) {

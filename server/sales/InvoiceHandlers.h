@@ -14,10 +14,12 @@ net::HttpResponse createInvoice(net::Context &context); // POST /api/invoices: a
 net::HttpResponse updateInvoice(net::Context &context); // PUT /api/invoices/:id: drafts only
 // PATCH /api/invoices/:id/status {status}: "unpaid" issues a draft, "void" voids.
 net::HttpResponse changeInvoiceStatus(net::Context &context);
-net::HttpResponse voidInvoice(net::Context &context);       // PATCH /api/invoices/:id/void {reason}
-net::HttpResponse finalizeProforma(net::Context &context);  // POST /api/invoices/:id/finalize
-net::HttpResponse sendInvoice(net::Context &context);       // POST /api/invoices/:id/send {toEmail}
-net::HttpResponse sendReminder(net::Context &context);      // POST /api/invoices/:id/send-reminder {toEmail}
+net::HttpResponse voidInvoice(net::Context &context);      // PATCH /api/invoices/:id/void {reason}
+net::HttpResponse finalizeProforma(net::Context &context); // POST /api/invoices/:id/finalize
+net::HttpResponse sendInvoice(net::Context &context);      // POST /api/invoices/:id/send {toEmail}
+net::HttpResponse sendReminder(net::Context &context);     // POST /api/invoices/:id/send-reminder {toEmail}
+// GET /api/invoices/:id/history: `data`, entries {action, timestamp, user, note}, oldest first.
+net::HttpResponse invoiceHistory(net::Context &context);
 net::HttpResponse shareInvoice(net::Context &context);      // POST /api/invoices/:id/public-link: a new token
 net::HttpResponse revokeInvoiceLink(net::Context &context); // DELETE /api/invoices/:id/public-link
 

@@ -82,6 +82,12 @@ TEST_P(InvoiceLifecycle, IssuingBooksAndMovesStockVoidingReversesBoth)
         EXPECT_DOUBLE_EQ(balanceOf(all, code), 0.0) << code;
     }
     EXPECT_EQ(in("PATCH", "/api/invoices/" + id + "/void", {}).status, 422);
+    std::vector<std::string> history;
+    for (const auto &entry : listOf(in("GET", "/api/invoices/" + id + "/history"))) {
+        history.push_back(entry.toObject().value("action").toString().toStdString() + " " +
+                          entry.toObject().value("note").toString().toStdString());
+    }
+    EXPECT_EQ(history, (std::vector<std::string>{"Created ", "Issued ", "Voided Wrong customer"}));
 }
 
 TEST_P(InvoiceLifecycle, ADraftEditedAndIssuedInOneSave)
