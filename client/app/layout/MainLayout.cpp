@@ -20,6 +20,7 @@
 #include "core/realtime/RealtimeSubscription.h"
 #include "core/service/ServiceClient.h"
 #include "core/session/AuthStore.h"
+#include "core/session/SessionCalls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,24 +77,11 @@ MainLayout::MainLayout(ClientContext &context, const QString &location, QWidget 
 
     core::AuthStore &auth = m_context.auth;
     core::ServiceClient &service = m_context.service;
-    if (!auth.token().isEmpty()) {
-        service.get(
-            QStringLiteral("/api/notifications"), this,
-            [&auth](const core::ServiceReply &reply) {
-                if (reply.ok())
-                    auth.setNotifications(listOrEmpty(reply.data()));
-            },
-            core::ServiceClient::Scope::Account);
-    }
-    service.get(
-        QStringLiteral("/api/organizations"), this,
-        [this, &auth](const core::ServiceReply &reply) {
-            if (reply.ok())
-                auth.setOrganizations(listOrEmpty(reply.data()));
-            m_organizationsLoaded = true;
-            decide();
-        },
-        core::ServiceClient::Scope::Account);
+    core::loadNotifications(auth, service, this);
+    core::loadOrganizations(auth, service, this, [this] {
+        m_organizationsLoaded = true;
+        decide();
+    });
 
     m_realtime = new core::RealtimeSubscription(
         auth, service.baseUrl(), {},

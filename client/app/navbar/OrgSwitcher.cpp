@@ -8,6 +8,8 @@
 #include "common/rights/RoleRules.h"
 #include "core/service/ServiceClient.h"
 #include "core/session/AuthStore.h"
+#include "core/session/SessionCalls.h"
+#include "identity/account/ActiveOrganization.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,14 +35,6 @@ QLabel *avatar(const QString &letter, QWidget *parent, int edge)
 }
 
 } // namespace
-
-void switchOrganization(ClientContext &context, const QJsonObject &org)
-{
-    if (org.value(u"_id").toString() == context.auth.activeOrg().value(u"_id").toString())
-        return;
-    context.auth.setActiveOrg(org);
-    context.navigator.freshLoad(QStringLiteral("/Home"));
-}
 
 OrgSwitcher::OrgSwitcher(ClientContext &context, QWidget *parent)
     : QWidget(parent)
@@ -108,13 +102,7 @@ void OrgSwitcher::toggle()
     }
     if (m_context.auth.organizations().isEmpty() && !m_loadedOnce) {
         m_loadedOnce = true;
-        m_context.service.get(
-            QStringLiteral("/api/organizations"), this,
-            [this](const core::ServiceReply &reply) {
-                if (reply.ok())
-                    m_context.auth.setOrganizations(reply.data().isArray() ? reply.data() : QJsonValue(QJsonArray()));
-            },
-            core::ServiceClient::Scope::Account);
+        core::loadOrganizations(m_context.auth, m_context.service, this);
     }
     rebuild();
     m_panel->popUp(FloatingPanel::Edge::Right);
@@ -172,7 +160,7 @@ void OrgSwitcher::rebuild()
         }
         connect(entry, &QPushButton::clicked, this, [this, org] {
             m_panel->hide();
-            switchOrganization(m_context, org);
+            identity::switchOrganization(m_context, org);
         });
         m_rows->addWidget(entry);
     }

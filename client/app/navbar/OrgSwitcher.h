@@ -12,11 +12,6 @@ struct ClientContext;
 class FloatingPanel;
 class IconButton;
 
-// Changes the active organization: nothing for the active one, otherwise the
-// new one becomes active and the signed-in frame is loaded afresh at "/Home",
-// so nothing of the previous organization survives.
-void switchOrganization(ClientContext &context, const QJsonObject &org);
-
 // The organization switcher of the navigation bar and its panel.
 class OrgSwitcher : public QWidget {
     Q_OBJECT

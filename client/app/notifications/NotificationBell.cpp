@@ -5,6 +5,7 @@
 #include "app/widgets/IconButton.h"
 #include "core/service/ServiceClient.h"
 #include "core/session/AuthStore.h"
+#include "core/session/SessionCalls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,15 +82,8 @@ NotificationBell::NotificationBell(core::AuthStore &auth, core::ServiceClient &s
     column->addWidget(scroll);
 
     connect(m_button, &QPushButton::clicked, this, &NotificationBell::toggle);
-    connect(m_markAll, &QPushButton::clicked, this, [this] {
-        m_service.put(
-            QStringLiteral("/api/notifications/read-all"), QJsonObject(), this,
-            [this](const core::ServiceReply &reply) {
-                if (reply.ok())
-                    m_auth.markAllNotificationsRead();
-            },
-            core::ServiceClient::Scope::Account);
-    });
+    connect(m_markAll, &QPushButton::clicked, this,
+            [this] { core::markAllNotificationsRead(m_auth, m_service, this); });
     connect(&m_auth, &core::AuthStore::changed, this, [this] {
         refreshBadge();
         if (m_panel->isVisible())
@@ -217,15 +211,8 @@ QWidget *NotificationBell::rowFor(const QJsonObject &notification, QWidget *pare
     dismissColumn->addStretch();
     line->addLayout(dismissColumn);
     const QString id = notification.value(u"_id").toString();
-    connect(dismiss, &QPushButton::clicked, this, [this, id] {
-        m_service.remove(
-            QStringLiteral("/api/notifications/%1").arg(QString::fromLatin1(QUrl::toPercentEncoding(id))), this,
-            [this, id](const core::ServiceReply &reply) {
-                if (reply.ok())
-                    m_auth.removeNotification(id);
-            },
-            core::ServiceClient::Scope::Account);
-    });
+    connect(dismiss, &QPushButton::clicked, this,
+            [this, id] { core::removeNotification(m_auth, m_service, id, this); });
     return row;
 }
 

@@ -4,6 +4,7 @@
 #include "app/Navigator.h"
 #include "core/service/ServiceClient.h"
 #include "core/session/AuthStore.h"
+#include "core/session/SessionCalls.h"
 
 #include <QJsonArray>
 
@@ -15,10 +16,17 @@ void enterOrganization(app::ClientContext &context, const QJsonObject &org, cons
     context.navigator.freshLoad(path);
 }
 
+void switchOrganization(app::ClientContext &context, const QJsonObject &org)
+{
+    if (org.value(u"_id").toString() == context.auth.activeOrg().value(u"_id").toString())
+        return;
+    enterOrganization(context, org, QStringLiteral("/Home"));
+}
+
 void leaveDeletedOrganization(app::ClientContext &context, const QString &orgId, QObject *caller)
 {
     const bool wasActive = context.auth.activeOrg().value(u"_id").toString() == orgId;
-    reloadOrganizations(context, caller, [&context, orgId, wasActive] {
+    core::loadOrganizations(context.auth, context.service, caller, [&context, orgId, wasActive] {
         // The list may still name the deleted one when the reload failed.
         QJsonArray remaining;
         for (const QJsonValue &org : context.auth.organizations()) {
@@ -34,19 +42,6 @@ void leaveDeletedOrganization(app::ClientContext &context, const QString &orgId,
         context.auth.setOrganizations(remaining);
         context.navigator.freshLoad(QStringLiteral("/Home"));
     });
-}
-
-void reloadOrganizations(app::ClientContext &context, QObject *caller, std::function<void()> done)
-{
-    context.service.get(
-        QStringLiteral("/api/organizations"), caller,
-        [&context, done = std::move(done)](const core::ServiceReply &reply) {
-            if (reply.ok())
-                context.auth.setOrganizations(reply.data().isArray() ? reply.data() : QJsonValue(QJsonArray{}));
-            if (done)
-                done();
-        },
-        core::ServiceClient::Scope::Account);
 }
 
 } // namespace tamarel::identity

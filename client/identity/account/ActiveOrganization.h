@@ -2,7 +2,6 @@
 
 #include <QJsonObject>
 #include <QString>
-#include <functional>
 
 class QObject;
 
@@ -19,11 +18,12 @@ namespace tamarel::identity {
 // Makes `org` the active organization and loads `path` afresh.
 void enterOrganization(app::ClientContext &context, const QJsonObject &org, const QString &path);
 
+// The organization switcher: another organization is entered at "/Home"; the
+// active one changes nothing.
+void switchOrganization(app::ClientContext &context, const QJsonObject &org);
+
 // After `orgId` was deleted: the user continues in another of their
 // organizations, or on the no-organization screen when none is left.
 void leaveDeletedOrganization(app::ClientContext &context, const QString &orgId, QObject *caller);
-
-// GET /api/organizations into the session; failures keep the list as it was.
-void reloadOrganizations(app::ClientContext &context, QObject *caller, std::function<void()> done = {});
 
 } // namespace tamarel::identity

@@ -6,6 +6,7 @@
 #include "core/notify/Notifier.h"
 #include "core/service/ServiceClient.h"
 #include "core/session/AuthStore.h"
+#include "core/session/SessionCalls.h"
 #include "identity/account/ActiveOrganization.h"
 #include "identity/account/RedirectTarget.h"
 
@@ -131,7 +132,7 @@ void InvitationModel::accept()
             const QJsonObject data = reply.data().toObject();
             m_joined = QJsonObject{
                 {"_id", data.value(u"orgId")}, {"name", data.value(u"orgName")}, {"role", data.value(u"role")}};
-            reloadOrganizations(m_context, this, [this] {
+            core::loadOrganizations(m_context.auth, m_context.service, this, [this] {
                 m_busy = false;
                 // The frame of the previous organization is rebuilt when the
                 // user goes on from here (goToDashboard).

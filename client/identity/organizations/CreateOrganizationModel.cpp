@@ -5,6 +5,7 @@
 #include "core/notify/Notifier.h"
 #include "core/service/ServiceClient.h"
 #include "core/session/AuthStore.h"
+#include "core/session/SessionCalls.h"
 #include "identity/account/ActiveOrganization.h"
 
 namespace tamarel::identity {
@@ -49,7 +50,7 @@ void CreateOrganizationModel::create()
             QJsonObject org = reply.data().toObject();
             org.insert(QStringLiteral("role"), QStringLiteral("owner"));
             m_context.auth.setActiveOrg(org);
-            reloadOrganizations(m_context, this, [this, org] {
+            core::loadOrganizations(m_context.auth, m_context.service, this, [this, org] {
                 core::notify().success(QStringLiteral("Organization created!"));
                 enterOrganization(m_context, org, QStringLiteral("/Home"));
             });
