@@ -1,15 +1,5 @@
-#include "app/ClientContext.h"
+#include "app/ClientShell.h"
 #include "app/MainWindow.h"
-#include "app/Routes.h"
-#include "core/guard/UnsavedChangesDialog.h"
-#include "core/guard/UnsavedChangesGuard.h"
-#include "core/money/BaseCurrency.h"
-#include "core/notify/Notifier.h"
-#include "core/notify/ToastHost.h"
-#include "core/permissions/PermissionCache.h"
-#include "core/service/LocalService.h"
-#include "core/service/ServiceClient.h"
-#include "core/session/AuthStore.h"
 #include "core/session/SecretStore.h"
 #include "core/storage/KeyValueStore.h"
 #include "core/theme/ThemeStore.h"
@@ -97,22 +87,16 @@ int main(int argc, char **argv)
     QObject::connect(&core::themeStore(), &core::ThemeStore::changed, &application,
                      [&application] { applyTheme(application); });
 
-    core::FileStore &persistent = core::FileStore::userStore();
-    core::MemoryStore perRun;
     core::KeychainSecretStore secrets(config.identifier);
-    core::AuthStore auth(persistent, perRun, secrets);
-    core::ServiceClient service(auth, QUrl(config.serviceUrl));
-    core::PermissionCache permissions(persistent, auth, service);
-
-    std::unique_ptr<app::ClientContext> client;
-    app::MainWindow window(config, [&client](const QString &location) { return app::createScreen(*client, location); });
-    client = std::make_unique<app::ClientContext>(
-        app::ClientContext{config, persistent, auth, service, permissions, window});
+    app::ClientShell client(
+        config, core::FileStore::userStore(), secrets,
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("service")));
+    app::MainWindow &window = client.window();
 
     application.setErrorSink([&window](const QString &error) { window.errorBoundary().catchError(error); });
     QObject::connect(&window, &app::MainWindow::routed,
                      [](const QString &path) { trace(QStringLiteral("route ") + path); });
-    QObject::connect(&window, &app::MainWindow::frameReset, [] { core::baseCurrencyModel().reset(); });
+    QObject::connect(&client, &app::ClientShell::ready, [] { trace(QStringLiteral("ready")); });
     QObject::connect(&deepLinks, &shell::DeepLinkHandler::navigate, &window,
                      [&window](const QString &path) { window.navigate(path); });
     QObject::connect(&instance, &shell::SingleInstance::activationRequested, &window, [&window] {
@@ -122,65 +106,22 @@ int main(int argc, char **argv)
     QObject::connect(&instance, &shell::SingleInstance::linkReceived, &deepLinks,
                      [&deepLinks](const QString &url) { deepLinks.handle({url}); });
 
-    new core::ToastHost(core::notify(), &window);
-    new core::UnsavedChangesPrompt(core::unsavedChanges(), &window);
-    core::unsavedChanges().setBack([&window] { window.back(); });
-    core::baseCurrencyModel().setFetch([&service] {
-        service.get(QStringLiteral("/api/exchange-rates/"), &core::baseCurrencyModel(),
-                    [](const core::ServiceReply &reply) {
-                        if (reply.ok())
-                            core::baseCurrencyModel().update(reply.body);
-                    });
-    });
-    QObject::connect(&service, &core::ServiceClient::sessionEnded, &window, [&window, &permissions] {
-        permissions.clear();
-        window.freshLoad(QStringLiteral("/"));
-    });
-    QObject::connect(&auth, &core::AuthStore::secureStorageUnavailable, [] {
-        core::notify().info(QObject::tr("No credential store is available here: you stay signed in until "
-                                        "Tamarel closes."));
-    });
-
     shell::UpdatePromptModel prompt(updater, [&process](QString *error) { return process.restart(error); });
     shell::UpdatePrompt promptView(prompt, &window);
     shell::UpdateChecks updateChecks(updater);
     QObject::connect(&updateChecks, &shell::UpdateChecks::updateFound, &prompt, &shell::UpdatePromptModel::offer);
     QObject::connect(&application, &shell::ShellApplication::checkUpdateRequested, &updateChecks,
                      &shell::UpdateChecks::checkOnRequest);
-    window.addTopStrip(
-        new shell::UpdateFeedBanner(new shell::UpdateFeedModel(QUrl(config.siteUrl), config.version, persistent)));
+    window.addTopStrip(new shell::UpdateFeedBanner(
+        new shell::UpdateFeedModel(QUrl(config.siteUrl), config.version, core::FileStore::userStore())));
 
     // The first screen is drawn once the session is restored and the service answers.
-    const QString dataDir =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("service"));
-    core::LocalService localService(core::LocalService::defaultProgram(),
-                                    core::LocalService::defaultArguments(dataDir));
-    auto open = [&window] {
-        window.reload(window.pendingPath().isEmpty() ? QStringLiteral("/") : window.pendingPath());
-        trace(QStringLiteral("ready"));
-    };
-    QObject::connect(&localService, &core::LocalService::ready, &window, [&service, open](const QUrl &url) {
-        service.setBaseUrl(url);
-        open();
-    });
-    QObject::connect(&localService, &core::LocalService::failed, &window,
-                     [&window](const QString &message) { window.errorBoundary().catchError(message); });
-
     window.show();
     if (!link.isEmpty())
         deepLinks.handle({link});
     updateChecks.checkAtStart();
-    auth.restore([&config, &localService, open, &dataDir] {
-        if (!config.serviceUrl.isEmpty()) {
-            open();
-            return;
-        }
-        QDir().mkpath(dataDir);
-        localService.start();
-    });
+    client.start();
 
     // 3. Event loop.
-    const int status = QApplication::exec();
-    localService.stop();
-    return status;
+    return QApplication::exec();
 }

@@ -1,0 +1,83 @@
+#include "app/ClientShell.h"
+
+#include "app/Routes.h"
+#include "core/guard/UnsavedChangesDialog.h"
+#include "core/guard/UnsavedChangesGuard.h"
+#include "core/money/BaseCurrency.h"
+#include "core/notify/Notifier.h"
+#include "core/notify/ToastHost.h"
+#include "shell/boundary/ErrorBoundary.h"
+#include "shell/config/AppConfig.h"
+
+#include <QDir>
+
+namespace tamarel::app {
+
+ClientShell::ClientShell(const shell::AppConfig &config, core::KeyValueStore &persistent, core::SecretStore &secrets,
+                         QString localServiceDataDir, QObject *parent)
+    : QObject(parent)
+    , m_config(config)
+    , m_persistent(persistent)
+    , m_auth(persistent, m_perRun, secrets)
+    , m_service(m_auth, QUrl(config.serviceUrl))
+    , m_permissions(persistent, m_auth, m_service)
+    , m_localServiceDataDir(std::move(localServiceDataDir))
+{
+    m_window = std::make_unique<MainWindow>(
+        config, [this](const QString &location) { return createScreen(*m_context, location); });
+    m_context =
+        std::make_unique<ClientContext>(ClientContext{config, persistent, m_auth, m_service, m_permissions, *m_window});
+
+    connect(m_window.get(), &MainWindow::frameReset, this, [] { core::baseCurrencyModel().reset(); });
+    new core::ToastHost(core::notify(), m_window.get());
+    new core::UnsavedChangesPrompt(core::unsavedChanges(), m_window.get());
+    core::unsavedChanges().setBack([this] { m_window->back(); });
+    core::baseCurrencyModel().setFetch([this] {
+        m_service.get(QStringLiteral("/api/exchange-rates/"), &core::baseCurrencyModel(),
+                      [](const core::ServiceReply &reply) {
+                          if (reply.ok())
+                              core::baseCurrencyModel().update(reply.body);
+                      });
+    });
+    connect(&m_service, &core::ServiceClient::sessionEnded, this, [this] {
+        m_permissions.clear();
+        m_window->freshLoad(QStringLiteral("/"));
+    });
+    connect(&m_auth, &core::AuthStore::secureStorageUnavailable, this, [] {
+        core::notify().info(tr("No credential store is available here: you stay signed in until Tamarel closes."));
+    });
+}
+
+ClientShell::~ClientShell()
+{
+    if (m_localService)
+        m_localService->stop();
+}
+
+void ClientShell::start()
+{
+    m_auth.restore([this] {
+        if (!m_config.serviceUrl.isEmpty()) {
+            open();
+            return;
+        }
+        QDir().mkpath(m_localServiceDataDir);
+        m_localService = std::make_unique<core::LocalService>(
+            core::LocalService::defaultProgram(), core::LocalService::defaultArguments(m_localServiceDataDir));
+        connect(m_localService.get(), &core::LocalService::ready, this, [this](const QUrl &url) {
+            m_service.setBaseUrl(url);
+            open();
+        });
+        connect(m_localService.get(), &core::LocalService::failed, this,
+                [this](const QString &message) { m_window->errorBoundary().catchError(message); });
+        m_localService->start();
+    });
+}
+
+void ClientShell::open()
+{
+    m_window->reload(m_window->pendingPath().isEmpty() ? QStringLiteral("/") : m_window->pendingPath());
+    Q_EMIT ready();
+}
+
+} // namespace tamarel::app
