@@ -23,26 +23,24 @@ std::uint64_t Hub::join(const Principal &user, std::weak_ptr<Subscriber> subscri
 {
     std::lock_guard lock(mutex_);
     const auto ticket = nextTicket_++;
-    entries_.emplace(ticket, Entry{user.userKey, user.tokenId, std::move(subscriber)});
-    byUser_.emplace(user.userKey, ticket);
+    userOf_.emplace(ticket, user.userKey);
+    byUser_[user.userKey].emplace(ticket, Entry{user.tokenId, std::move(subscriber)});
     return ticket;
 }
 
 void Hub::leave(std::uint64_t ticket)
 {
     std::lock_guard lock(mutex_);
-    const auto found = entries_.find(ticket);
-    if (found == entries_.end()) {
+    const auto found = userOf_.find(ticket);
+    if (found == userOf_.end()) {
         return;
     }
-    auto [first, last] = byUser_.equal_range(found->second.userKey);
-    for (auto it = first; it != last; ++it) {
-        if (it->second == ticket) {
-            byUser_.erase(it);
-            break;
-        }
+    const auto user = byUser_.find(found->second);
+    user->second.erase(ticket);
+    if (user->second.empty()) {
+        byUser_.erase(user);
     }
-    entries_.erase(found);
+    userOf_.erase(found);
 }
 
 void Hub::publish(const std::string &orgId, const std::string &type)
@@ -105,9 +103,12 @@ void Hub::send(const std::vector<std::string> &userKeys, const std::string &fram
     {
         std::lock_guard lock(mutex_);
         for (const auto &userKey : userKeys) {
-            auto [first, last] = byUser_.equal_range(userKey);
-            for (auto it = first; it != last; ++it) {
-                if (auto subscriber = entries_.at(it->second).subscriber.lock()) {
+            const auto user = byUser_.find(userKey);
+            if (user == byUser_.end()) {
+                continue;
+            }
+            for (const auto &[ticket, entry] : user->second) {
+                if (auto subscriber = entry.subscriber.lock()) {
                     targets.push_back(std::move(subscriber));
                 }
             }
@@ -118,15 +119,17 @@ void Hub::send(const std::vector<std::string> &userKeys, const std::string &fram
     }
 }
 
-void Hub::closeWhere(const std::function<bool(const Entry &)> &which)
+void Hub::closeWhere(const std::function<bool(const std::string &userKey, const Entry &)> &which)
 {
     std::vector<std::shared_ptr<Subscriber>> targets;
     {
         std::lock_guard lock(mutex_);
-        for (const auto &[ticket, entry] : entries_) {
-            if (which(entry)) {
-                if (auto subscriber = entry.subscriber.lock()) {
-                    targets.push_back(std::move(subscriber));
+        for (const auto &[userKey, entries] : byUser_) {
+            for (const auto &[ticket, entry] : entries) {
+                if (which(userKey, entry)) {
+                    if (auto subscriber = entry.subscriber.lock()) {
+                        targets.push_back(std::move(subscriber));
+                    }
                 }
             }
         }
@@ -138,17 +141,17 @@ void Hub::closeWhere(const std::function<bool(const Entry &)> &which)
 
 void Hub::dropToken(const std::string &tokenId)
 {
-    closeWhere([&](const Entry &entry) { return entry.tokenId == tokenId; });
+    closeWhere([&](const std::string &, const Entry &entry) { return entry.tokenId == tokenId; });
 }
 
 void Hub::dropUser(const std::string &userKey)
 {
-    closeWhere([&](const Entry &entry) { return entry.userKey == userKey; });
+    closeWhere([&](const std::string &key, const Entry &) { return key == userKey; });
 }
 
 void Hub::closeAll()
 {
-    closeWhere([](const Entry &) { return true; });
+    closeWhere([](const std::string &, const Entry &) { return true; });
 }
 
 } // namespace tamarel::server::net

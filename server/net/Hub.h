@@ -60,7 +60,6 @@ public:
 
 private:
     struct Entry {
-        std::string userKey;
         std::string tokenId;
         std::weak_ptr<Subscriber> subscriber;
     };
@@ -68,15 +67,16 @@ private:
     void dispatch(const std::string &orgId, const std::string &userKey, const QJsonObject &message);
     void deliverHere(const std::string &orgId, const std::string &userKey, const std::string &frame);
     void send(const std::vector<std::string> &userKeys, const std::string &frame);
-    void closeWhere(const std::function<bool(const Entry &)> &which);
+    void closeWhere(const std::function<bool(const std::string &userKey, const Entry &)> &which);
 
     MembersOf membersOf_;
     Relay relay_;
     std::size_t maxNotice_ = 0;
     std::mutex mutex_;
     std::uint64_t nextTicket_ = 1;
-    std::unordered_map<std::uint64_t, Entry> entries_;
-    std::unordered_multimap<std::string, std::uint64_t> byUser_;
+    // Sockets by user, each under its ticket; a socket leaves by its ticket alone.
+    std::unordered_map<std::string, std::unordered_map<std::uint64_t, Entry>> byUser_;
+    std::unordered_map<std::uint64_t, std::string> userOf_;
 };
 
 } // namespace tamarel::server::net
