@@ -10,7 +10,8 @@ namespace tamarel::server::store {
 
 namespace {
 constexpr int kMaxAttempts = 8;
-}
+constexpr std::size_t kMaxGroup = 64;
+} // namespace
 
 const std::string &Row::text(std::size_t column) const
 {
@@ -64,8 +65,11 @@ Database::Database(unsigned maxConnections)
 
 Database::~Database() = default;
 
-void Database::runTransaction(bool forWrite, const std::function<void(Session &)> &work)
+void Database::runTransaction(bool forWrite, const Work &work)
 {
+    if (forWrite && groupsWrites()) {
+        return runGrouped(work);
+    }
     for (int attempt = 1;; ++attempt) {
         auto connection = acquire();
         try {
@@ -84,6 +88,84 @@ void Database::runTransaction(bool forWrite, const std::function<void(Session &)
             connection->rollback();
             release(std::move(connection));
             throw;
+        }
+    }
+}
+
+// Group commit: a write that finds no commit under way leads, taking every write
+// waiting behind it into one transaction with one flush; each runs inside its own
+// savepoint, so a write that fails is undone alone and the others still commit.
+// Writes that arrive meanwhile wait for the next group. No write is answered
+// before the commit that holds it.
+void Database::runGrouped(const Work &work)
+{
+    GroupedWrite mine{&work, nullptr};
+    std::unique_lock lock(groupMutex_);
+    waiting_.push_back(&mine);
+    groupChanged_.wait(lock, [&] { return mine.done || (!committing_ && waiting_.front() == &mine); });
+    if (!mine.done) {
+        committing_ = true;
+        const auto count = std::min(waiting_.size(), kMaxGroup);
+        const std::vector<GroupedWrite *> group(waiting_.begin(),
+                                                waiting_.begin() + static_cast<std::ptrdiff_t>(count));
+        waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(count));
+        lock.unlock();
+        commitGroup(group);
+        lock.lock();
+        for (auto *write : group) {
+            write->done = true;
+        }
+        committing_ = false;
+        groupChanged_.notify_all();
+    }
+    if (mine.error) {
+        std::rethrow_exception(mine.error);
+    }
+}
+
+void Database::commitGroup(const std::vector<GroupedWrite *> &group)
+{
+    for (int attempt = 1;; ++attempt) {
+        auto connection = acquire();
+        try {
+            connection->begin(true);
+            for (auto *write : group) {
+                write->error = nullptr;
+                connection->execute("SAVEPOINT grouped_write");
+                try {
+                    (*write->work)(*connection);
+                } catch (const RetryTransaction &) {
+                    throw;
+                } catch (...) {
+                    write->error = std::current_exception();
+                    connection->execute("ROLLBACK TO grouped_write");
+                }
+                connection->execute("RELEASE grouped_write");
+            }
+            connection->commit();
+            release(std::move(connection));
+            return;
+        } catch (const RetryTransaction &) {
+            connection->rollback();
+            release(std::move(connection));
+            if (attempt == kMaxAttempts) {
+                const auto busy =
+                    std::make_exception_ptr(StoreError("The database stayed busy; the change was not made"));
+                for (auto *write : group) {
+                    write->error = busy;
+                }
+                return;
+            }
+        } catch (...) {
+            // The transaction itself failed (its savepoint could not be undone, or the
+            // commit): nothing of the group was made.
+            const auto error = std::current_exception();
+            connection->rollback();
+            release(std::move(connection));
+            for (auto *write : group) {
+                write->error = error;
+            }
+            return;
         }
     }
 }

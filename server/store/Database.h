@@ -3,6 +3,8 @@
 #include "server/store/Session.h"
 
 #include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -51,6 +53,9 @@ public:
 protected:
     explicit Database(unsigned maxConnections);
     virtual std::unique_ptr<Connection> connect() = 0;
+    // Whether concurrent writes commit together: one writer at a time holds the
+    // whole database, so each commit would otherwise hold it across its own flush.
+    virtual bool groupsWrites() const { return false; }
 
 private:
     template <class Work> auto transact(bool forWrite, Work &&work)
@@ -65,9 +70,23 @@ private:
         }
     }
 
-    void runTransaction(bool forWrite, const std::function<void(Session &)> &work);
+    using Work = std::function<void(Session &)>;
+    struct GroupedWrite {
+        const Work *work;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
+    void runTransaction(bool forWrite, const Work &work);
+    void runGrouped(const Work &work);
+    void commitGroup(const std::vector<GroupedWrite *> &group);
     std::unique_ptr<Connection> acquire();
     void release(std::unique_ptr<Connection> connection);
+
+    std::mutex groupMutex_;
+    std::condition_variable groupChanged_;
+    std::deque<GroupedWrite *> waiting_;
+    bool committing_ = false;
 
     std::mutex mutex_;
     std::condition_variable available_;

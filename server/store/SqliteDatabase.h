@@ -12,6 +12,7 @@ public:
 
 protected:
     std::unique_ptr<Connection> connect() override;
+    bool groupsWrites() const override { return true; }
 
 private:
     std::string path_;

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -94,6 +96,66 @@ TEST_P(StoreContract, ConcurrentTakesNeverShareACounterValue)
     EXPECT_EQ(*values.rbegin(), kThreads * kTakes);
     EXPECT_EQ(db->read([&](Session &s) { return peekCounterValue(s, orgId, "invoice:2026", 1); }),
               kThreads * kTakes + 1);
+}
+
+// Concurrent writes may commit together (SQLite); one that fails, by its own
+// exception or a refused statement, must take back only its own changes.
+TEST_P(StoreContract, ConcurrentWritesThatFailAreUndoneAloneAndTheOthersCommit)
+{
+    constexpr int kThreads = 8;
+    constexpr int kWrites = 30;
+    db->write([&](Session &s) { insertDocument(s, invoice("TAKEN")); });
+    std::mutex mutex;
+    std::map<std::string, std::int64_t> committed; // number -> counter value
+    std::set<std::string> failed;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kWrites; ++i) {
+                const auto number = "G-" + std::to_string(t) + "-" + std::to_string(i);
+                try {
+                    const auto value = db->write([&](Session &s) {
+                        const auto taken = takeCounterValue(s, orgId, "grouped", 1);
+                        insertDocument(s, invoice(number));
+                        if (i % 3 == 1) {
+                            throw std::runtime_error("refused after its changes");
+                        }
+                        if (i % 3 == 2 && t % 2 == 0) {
+                            insertDocument(s, invoice("TAKEN"));
+                        }
+                        return taken;
+                    });
+                    std::lock_guard lock(mutex);
+                    committed[number] = value;
+                } catch (const std::exception &) {
+                    std::lock_guard lock(mutex);
+                    failed.insert(number);
+                }
+            }
+        });
+    }
+    for (auto &thread : threads) {
+        thread.join();
+    }
+    ASSERT_EQ(committed.size() + failed.size(), static_cast<std::size_t>(kThreads * kWrites));
+    const auto stored = db->read([&](Session &s) { return listDocuments(s, orgId, "invoice", {}, 5000); });
+    std::set<std::string> storedNumbers;
+    for (const auto &document : stored) {
+        storedNumbers.insert(document.number.value_or(""));
+    }
+    std::set<std::int64_t> values;
+    for (const auto &[number, value] : committed) {
+        EXPECT_TRUE(storedNumbers.contains(number)) << number;
+        values.insert(value);
+    }
+    for (const auto &number : failed) {
+        EXPECT_FALSE(storedNumbers.contains(number)) << number;
+    }
+    EXPECT_EQ(storedNumbers.size(), committed.size() + 1);
+    // The counter moved once per committed write: failed ones gave theirs back.
+    ASSERT_EQ(values.size(), committed.size());
+    EXPECT_EQ(*values.begin(), 1);
+    EXPECT_EQ(*values.rbegin(), static_cast<std::int64_t>(committed.size()));
 }
 
 TEST_P(StoreContract, ACounterTakenInARolledBackTransactionIsGivenAgain)
