@@ -14,20 +14,24 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -117,6 +121,23 @@ long residentKiB(const std::string &pid)
     throw std::runtime_error("no VmRSS for process " + pid);
 }
 
+// User and system CPU time a process has used so far, in milliseconds.
+double cpuMs(const std::string &pid)
+{
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int index = 3; fields >> field && index <= 15; ++index) {
+        if (index == 14 || index == 15) {
+            ticks += std::stod(field);
+        }
+    }
+    return ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 double percentile(std::vector<double> values, double share)
 {
     if (values.empty()) {
@@ -127,15 +148,25 @@ double percentile(std::vector<double> values, double share)
     return values[index];
 }
 
-// Every socket reads frames for as long as it is open and stamps each arrival.
+// The realtime sockets. They are opened through Beast; then each one's descriptor
+// goes into one epoll set read by the measuring thread alone, so that the client
+// takes as little of the machine's CPU from the service as it can.
 class Fleet {
 public:
     Fleet(std::uint16_t port, std::string target, std::size_t count)
         : port_(port)
         , target_(std::move(target))
         , sockets_(count)
-        , arrivals_(count)
+        , poll_(::epoll_create1(EPOLL_CLOEXEC))
     {
+    }
+
+    ~Fleet()
+    {
+        for (const int fd : fds_) {
+            ::close(fd);
+        }
+        ::close(poll_);
     }
 
     // Opens every socket, at most `inFlight` handshakes at a time; returns how many opened.
@@ -147,46 +178,56 @@ public:
         std::thread helper([this] { ioc_.run(); });
         ioc_.run();
         helper.join();
-        return opened_;
+        for (auto &socket : sockets_) {
+            if (socket && socket->is_open()) {
+                const int fd = socket->next_layer().release_socket().release();
+                epoll_event event{};
+                event.events = EPOLLIN;
+                event.data.u32 = static_cast<std::uint32_t>(fds_.size());
+                ::epoll_ctl(poll_, EPOLL_CTL_ADD, fd, &event);
+                fds_.push_back(fd);
+            }
+        }
+        sockets_.clear();
+        return fds_.size();
     }
 
-    // Stamps are taken from here on; waits until every open socket has one frame more.
-    std::vector<double> round(const std::function<void()> &trigger, std::chrono::seconds deadline)
+    // Arrival times of one text frame on each socket, counted from just before
+    // `trigger` starts; waits until every socket has one or the deadline passes.
+    std::vector<double> round(const std::function<void()> &trigger, std::chrono::milliseconds deadline)
     {
-        {
-            std::lock_guard lock(mutex_);
-            std::fill(arrivals_.begin(), arrivals_.end(), -1.0);
-            pending_ = opened_;
-            start_ = Clock::now();
+        std::vector<double> arrivals(fds_.size(), -1.0);
+        std::size_t pending = fds_.size();
+        const auto start = Clock::now();
+        std::thread sender(trigger);
+        epoll_event events[512];
+        char frame[4096];
+        while (pending > 0 && Clock::now() - start < deadline) {
+            const int ready = ::epoll_wait(poll_, events, 512, 100);
+            for (int i = 0; i < ready; ++i) {
+                const auto index = events[i].data.u32;
+                const auto got = ::recv(fds_[index], frame, sizeof frame, MSG_DONTWAIT);
+                if (got <= 0) {
+                    if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                        ::epoll_ctl(poll_, EPOLL_CTL_DEL, fds_[index], nullptr);
+                    }
+                    continue;
+                }
+                // A final text frame (0x81); pings and anything else are not the notice.
+                if (arrivals[index] < 0 && static_cast<unsigned char>(frame[0]) == 0x81) {
+                    arrivals[index] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                    --pending;
+                }
+            }
         }
-        trigger();
-        std::unique_lock lock(mutex_);
-        done_.wait_for(lock, deadline, [this] { return pending_ == 0; });
+        sender.join();
         std::vector<double> taken;
-        for (const auto arrival : arrivals_) {
+        for (const auto arrival : arrivals) {
             if (arrival >= 0) {
                 taken.push_back(arrival);
             }
         }
         return taken;
-    }
-
-    void serve()
-    {
-        ioc_.restart();
-        work_.emplace(asio::make_work_guard(ioc_));
-        for (int i = 0; i < 2; ++i) {
-            threads_.emplace_back([this] { ioc_.run(); });
-        }
-    }
-
-    void stop()
-    {
-        work_.reset();
-        ioc_.stop();
-        for (auto &thread : threads_) {
-            thread.join();
-        }
     }
 
 private:
@@ -203,12 +244,12 @@ private:
         beast::get_lowest_layer(socket).async_connect(
             tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_), [this, index](beast::error_code ec) {
                 if (ec) {
+                    sockets_[index].reset();
                     return settled();
                 }
                 sockets_[index]->async_handshake("127.0.0.1", target_, [this, index](beast::error_code handshakeEc) {
-                    if (!handshakeEc) {
-                        ++opened_;
-                        read(index, std::make_shared<beast::flat_buffer>());
+                    if (handshakeEc) {
+                        sockets_[index].reset();
                     }
                     settled();
                 });
@@ -224,40 +265,14 @@ private:
         openNext();
     }
 
-    void read(std::size_t index, std::shared_ptr<beast::flat_buffer> buffer)
-    {
-        sockets_[index]->async_read(*buffer, [this, index, buffer](beast::error_code ec, std::size_t) {
-            if (ec) {
-                return;
-            }
-            buffer->consume(buffer->size());
-            {
-                std::lock_guard lock(mutex_);
-                if (arrivals_[index] < 0) {
-                    arrivals_[index] = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
-                    if (--pending_ == 0) {
-                        done_.notify_all();
-                    }
-                }
-            }
-            read(index, buffer);
-        });
-    }
-
     asio::io_context ioc_;
-    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
     std::uint16_t port_;
     std::string target_;
     std::vector<std::unique_ptr<Socket>> sockets_;
     std::atomic<std::size_t> next_{0};
     std::atomic<std::size_t> finished_{0};
-    std::atomic<std::size_t> opened_{0};
-    std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable done_;
-    std::vector<double> arrivals_;
-    std::size_t pending_ = 0;
-    Clock::time_point start_;
+    std::vector<int> fds_;
+    int poll_;
 };
 
 int sockets(std::uint16_t port, const std::string &token, const std::string &org, const std::string &pid,
@@ -271,12 +286,13 @@ int sockets(std::uint16_t port, const std::string &token, const std::string &org
     std::printf("service memory: %ld KiB before, %ld KiB after; %.1f KiB per idle socket\n", before, after,
                 static_cast<double>(after - before) / static_cast<double>(std::max<std::size_t>(opened, 1)));
 
-    fleet.serve();
     std::vector<double> everyArrival;
     std::vector<double> lastArrivals;
     std::size_t missed = 0;
     const std::vector<std::pair<std::string, std::string>> headers{{"Authorization", "Bearer " + token},
                                                                    {"X-Org-ID", org}};
+    const auto serviceBefore = cpuMs(pid);
+    const auto clientBefore = cpuMs(std::to_string(::getpid()));
     for (int r = 0; r < rounds; ++r) {
         const auto arrivals = fleet.round(
             [&] {
@@ -288,12 +304,14 @@ int sockets(std::uint16_t port, const std::string &token, const std::string &org
         everyArrival.insert(everyArrival.end(), arrivals.begin(), arrivals.end());
         lastArrivals.push_back(percentile(arrivals, 1.0));
     }
-    fleet.stop();
+    const auto serviceCpu = (cpuMs(pid) - serviceBefore) / rounds;
+    const auto clientCpu = (cpuMs(std::to_string(::getpid())) - clientBefore) / rounds;
     std::printf("fan-out of one notice to %zu sockets, %d rounds, from the create being sent:\n", opened, rounds);
     std::printf("  per socket: p50 %.1f ms, p95 %.1f ms, p99 %.1f ms\n", percentile(everyArrival, 0.50),
                 percentile(everyArrival, 0.95), percentile(everyArrival, 0.99));
     std::printf("  last socket of a round: p50 %.1f ms, p95 %.1f ms, worst %.1f ms\n", percentile(lastArrivals, 0.50),
                 percentile(lastArrivals, 0.95), percentile(lastArrivals, 1.0));
+    std::printf("  CPU per round: service %.1f ms, this client %.1f ms\n", serviceCpu, clientCpu);
     std::printf("  missed: %zu\n", missed);
     return missed == 0 ? 0 : 1;
 }
