@@ -12,6 +12,8 @@
 #include "server/orgs/OrgImages.h"
 #include "server/orgs/OrganizationHandlers.h"
 #include "server/orgs/SettingsHandlers.h"
+#include "server/render/PrintHandlers.h"
+#include "server/render/PublicDocuments.h"
 #include "server/resources/Numbering.h"
 #include "server/resources/ResourceHandlers.h"
 #include "server/sales/CustomerHandlers.h"
@@ -146,6 +148,17 @@ void addRoutes(net::Router &router)
     router.add({"GET", "/api/accounts", ledger::listAccounts, Access::Org});
     router.add({"POST", "/api/accounts/seed", ledger::seedAccounts, Access::Org});
     router.add({"GET", "/api/journal-entries", ledger::listJournalEntries, Access::Org});
+
+    // Printed documents, and the public links customers open without signing in
+    router.add({"GET", "/api/invoices/:id/pdf", render::invoicePdf, Access::Org});
+    router.add({"GET", "/api/invoices/:id/preview", render::invoicePreview, Access::Org});
+    for (const auto *kind : {&render::invoicePublicKind()}) {
+        const auto api = "/api/" + kind->segment + "/public/:token";
+        router.add({"GET", api, render::publicRecord(*kind), Access::Public});
+        router.add({"GET", api + "/pdf", render::publicPdf(*kind), Access::Public});
+        router.add({"GET", "/" + kind->filePrefix + "/public/:token", render::publicPage(*kind), Access::Public});
+    }
+    router.add({"GET", "/portal/portal.js", render::portalScript, Access::Public});
 }
 
 } // namespace tamarel::server

@@ -2,6 +2,8 @@
 #include "server/app/ConfigLoader.h"
 #include "server/core/Clock.h"
 
+#include <QGuiApplication>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +15,12 @@ int main(int argc, char **argv)
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
+    // Documents are drawn with Qt's painter, which needs a GUI application; the
+    // service has no screen, so it runs on the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication gui(argc, argv);
     try {
         const auto config = loadConfig(arguments, [](const char *name) { return std::getenv(name); });
         const Clock clock;
