@@ -36,8 +36,20 @@ public:
     ~PostgresConnection() override { PQfinish(conn_); }
 
     Dialect dialect() const override { return Dialect::Postgres; }
-    void begin(bool) override { plain("BEGIN"); }
-    void commit() override { plain("COMMIT"); }
+    // Reads run without BEGIN and COMMIT: under READ COMMITTED each statement takes
+    // its own snapshot inside a transaction too, so the two would only add round trips.
+    void begin(bool forWrite) override
+    {
+        if (forWrite) {
+            plain("BEGIN");
+        }
+    }
+    void commit() override
+    {
+        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+            plain("COMMIT");
+        }
+    }
     void rollback() override
     {
         if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
