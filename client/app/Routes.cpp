@@ -6,6 +6,8 @@
 #include "app/layout/MainLayout.h"
 #include "app/layout/NotFoundScreen.h"
 #include "app/routes/SignInGuard.h"
+#include "documents/print/PrintPageScreen.h"
+#include "documents/print/PublicDocumentScreen.h"
 #include "identity/invitation/InvitationScreen.h"
 #include "identity/organizations/CreateOrganizationScreen.h"
 #include "identity/profile/ProfileScreen.h"
@@ -23,9 +25,9 @@ const Route kRoutes[]{
     {"/forgot-password", Guard::Public, makeScreen<identity::PasswordResetScreen>},
     {"/invitations/accept", Guard::Public, makeScreen<identity::InvitationScreen>},
     {"/organizations/create", Guard::SignIn, makeScreen<identity::CreateOrganizationScreen>},
-    {"/invoice/public/:token", Guard::Public, nullptr},
-    {"/quote/public/:token", Guard::Public, nullptr},
-    {"/bill/public/:token", Guard::Public, nullptr},
+    {"/invoice/public/:token", Guard::Public, makeScreen<documents::PublicDocumentScreen>},
+    {"/quote/public/:token", Guard::Public, makeScreen<documents::PublicDocumentScreen>},
+    {"/bill/public/:token", Guard::Public, makeScreen<documents::PublicDocumentScreen>},
     {"/letter/public/:token", Guard::Public, nullptr},
 
     {"/Home", Guard::SignedIn, nullptr},
@@ -53,17 +55,17 @@ const Route kRoutes[]{
     {"/Sales/Quotes", Guard::SignedIn, nullptr},
     {"/Sales/Quotes/new", Guard::SignedIn, nullptr},
     {"/Sales/Quotes/:id", Guard::SignedIn, nullptr},
-    {"/Sales/Quotes/:id/print", Guard::SignedIn, nullptr},
+    {"/Sales/Quotes/:id/print", Guard::SignedIn, makeScreen<documents::PrintPageScreen>},
     {"/Sales/Salesorders", Guard::SignedIn, nullptr},
     {"/Sales/Salesorders/Newsalesorders", Guard::SignedIn, nullptr},
     {"/Sales/Salesorders/Newsalesorders/:id", Guard::SignedIn, nullptr},
-    {"/Sales/Salesorders/:id/print", Guard::SignedIn, nullptr},
+    {"/Sales/Salesorders/:id/print", Guard::SignedIn, makeScreen<documents::PrintPageScreen>},
     {"/Sales/Outbound", Guard::SignedIn, nullptr},
     {"/Sales/Deliverynote", Guard::SignedIn, nullptr},
     {"/Sales/Deliverynote/:id", Guard::SignedIn, nullptr},
     {"/Sales/Invoices", Guard::SignedIn, nullptr},
     {"/Sales/Createinvoices", Guard::SignedIn, nullptr},
-    {"/Sales/Invoices/:id/print", Guard::SignedIn, nullptr},
+    {"/Sales/Invoices/:id/print", Guard::SignedIn, makeScreen<documents::PrintPageScreen>},
     {"/Sales/RecurringInvoices", Guard::SignedIn, nullptr},
     {"/Sales/CreditNotes", Guard::SignedIn, nullptr},
     {"/Sales/PaymentsReceived", Guard::SignedIn, nullptr},
@@ -75,7 +77,7 @@ const Route kRoutes[]{
     {"/Purchase/Purchaseorders", Guard::SignedIn, nullptr},
     {"/Purchase/Purchaseorders/Newpurchaseorders", Guard::SignedIn, nullptr},
     {"/Purchase/Purchaseorders/Newpurchaseorders/:id", Guard::SignedIn, nullptr},
-    {"/Purchase/Purchaseorders/:id/print", Guard::SignedIn, nullptr},
+    {"/Purchase/Purchaseorders/:id/print", Guard::SignedIn, makeScreen<documents::PrintPageScreen>},
     {"/Purchase/GRN", Guard::SignedIn, nullptr},
     {"/Purchase/GRN/new", Guard::SignedIn, nullptr},
     {"/Purchase/GRN/:id", Guard::SignedIn, nullptr},
@@ -83,7 +85,7 @@ const Route kRoutes[]{
     {"/Purchase/Bills", Guard::SignedIn, nullptr},
     {"/Purchase/Bills/New", Guard::SignedIn, nullptr},
     {"/Purchase/Bills/Edit/:id", Guard::SignedIn, nullptr},
-    {"/Purchase/Bills/:id/print", Guard::SignedIn, nullptr},
+    {"/Purchase/Bills/:id/print", Guard::SignedIn, makeScreen<documents::PrintPageScreen>},
     {"/Purchase/VendorCredits", Guard::SignedIn, nullptr},
     {"/Purchase/Expenses", Guard::SignedIn, nullptr},
     {"/Purchase/Expenses/New", Guard::SignedIn, nullptr},
