@@ -15,6 +15,12 @@
 #include "identity/settings/OrganizationSettingsScreen.h"
 #include "identity/signin/SignInScreen.h"
 #include "identity/signup/SignUpScreen.h"
+#include "sales/invoices/editor/InvoiceEditorScreen.h"
+#include "sales/invoices/register/InvoiceRegisterScreen.h"
+#include "inventory/items/ItemFormScreen.h"
+#include "inventory/items/ItemsScreen.h"
+#include "sales/customers/CustomerFormScreen.h"
+#include "sales/customers/CustomersScreen.h"
 
 namespace tamarel::app {
 namespace {
@@ -36,9 +42,9 @@ const Route kRoutes[]{
     {"/Approvals", Guard::SignedIn, nullptr},
     {"/Backups", Guard::SignedIn, nullptr},
 
-    {"/Items/Items", Guard::SignedIn, nullptr},
-    {"/Items/Items/New", Guard::SignedIn, nullptr},
-    {"/Items/Items/Edit/:id", Guard::SignedIn, nullptr},
+    {"/Items/Items", Guard::SignedIn, makeScreen<inventory::ItemsScreen>},
+    {"/Items/Items/New", Guard::SignedIn, makeScreen<inventory::ItemFormScreen>},
+    {"/Items/Items/Edit/:id", Guard::SignedIn, makeScreen<inventory::ItemFormScreen>},
     {"/Items/item-groups", Guard::SignedIn, nullptr},
     {"/Items/price-lists", Guard::SignedIn, nullptr},
     {"/Items/price-lists/new", Guard::SignedIn, nullptr},
@@ -48,9 +54,9 @@ const Route kRoutes[]{
     {"/Inventory/reorder-alerts", Guard::SignedIn, nullptr},
     {"/Inventory/batch-expiry", Guard::SignedIn, nullptr},
 
-    {"/Sales/Customers", Guard::SignedIn, nullptr},
-    {"/Sales/Customers/Newcustomers", Guard::SignedIn, nullptr},
-    {"/Sales/Customers/edit/:id", Guard::SignedIn, nullptr},
+    {"/Sales/Customers", Guard::SignedIn, makeScreen<sales::CustomersScreen>},
+    {"/Sales/Customers/Newcustomers", Guard::SignedIn, makeScreen<sales::CustomerFormScreen>},
+    {"/Sales/Customers/edit/:id", Guard::SignedIn, makeScreen<sales::CustomerFormScreen>},
     {"/Sales/Enquiries", Guard::SignedIn, nullptr},
     {"/Sales/Quotes", Guard::SignedIn, nullptr},
     {"/Sales/Quotes/new", Guard::SignedIn, nullptr},
@@ -63,8 +69,8 @@ const Route kRoutes[]{
     {"/Sales/Outbound", Guard::SignedIn, nullptr},
     {"/Sales/Deliverynote", Guard::SignedIn, nullptr},
     {"/Sales/Deliverynote/:id", Guard::SignedIn, nullptr},
-    {"/Sales/Invoices", Guard::SignedIn, nullptr},
-    {"/Sales/Createinvoices", Guard::SignedIn, nullptr},
+    {"/Sales/Invoices", Guard::SignedIn, makeScreen<sales::InvoiceRegisterScreen>},
+    {"/Sales/Createinvoices", Guard::SignedIn, makeScreen<sales::InvoiceEditorScreen>},
     {"/Sales/Invoices/:id/print", Guard::SignedIn, makeScreen<documents::PrintPageScreen>},
     {"/Sales/RecurringInvoices", Guard::SignedIn, nullptr},
     {"/Sales/CreditNotes", Guard::SignedIn, nullptr},

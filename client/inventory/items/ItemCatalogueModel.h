@@ -1,0 +1,64 @@
+#pragma once
+
+#include "inventory/items/ItemListLoader.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <memory>
+
+namespace tamarel::app {
+struct ClientContext;
+}
+namespace tamarel::core {
+class RealtimeSubscription;
+}
+
+namespace tamarel::inventory {
+
+// "/Items/Items": the catalogue with its stock figures, search and status tabs.
+class ItemCatalogueModel : public QObject {
+    Q_OBJECT
+public:
+    explicit ItemCatalogueModel(app::ClientContext &context, QObject *parent = nullptr);
+    ~ItemCatalogueModel() override;
+
+    void load();
+    void subscribe();
+    const ItemListLoader &loader() const { return m_loader; }
+
+    static QStringList tabs(); // "all", "low", "out", "over"
+    static QString tabLabel(const QString &tab);
+    const QString &tab() const { return m_tab; }
+    void setTab(const QString &tab);
+    int countIn(const QString &tab) const;
+    void setSearch(const QString &text);
+    QList<QJsonObject> shown() const;
+
+    QString headerLine() const; // "{n} items in catalog · last sync just now"
+    QString totalSkus() const;
+    QString inStock() const;
+    QString inStockShare() const;
+    QString lowStock() const;
+    QString outOfStock() const;
+    QString outShare() const;
+    QString portfolioValue() const;
+    QString showingText() const;
+
+    void newItem();
+    void editItem(const QString &id);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    bool inTab(const QJsonObject &item, const QString &tab) const;
+
+    app::ClientContext &m_context;
+    ItemListLoader m_loader;
+    std::unique_ptr<core::RealtimeSubscription> m_realtime;
+    QString m_tab = QStringLiteral("all");
+    QString m_search;
+};
+
+} // namespace tamarel::inventory

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "identity/account/Schedule.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <optional>
+#include <utility>
+
+namespace tamarel::app {
+struct ClientContext;
+}
+
+namespace tamarel::sales {
+
+struct ContactPerson {
+    QString name;
+    QString email;
+    QString phone;
+};
+
+// The first reason a customer cannot be saved yet.
+struct FormProblem {
+    QString message;
+    bool customFieldsTab = false; // the trade-licence fields: show their tab
+};
+
+// "New Customer" / "Edit Customer". Text fields sit under their record names;
+// the wire names of terms, custom fields and tags differ and are mapped on
+// load and save.
+class CustomerFormModel : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kReturnDelayMs = 1800;
+
+    // An empty `customerId` makes a new customer.
+    CustomerFormModel(app::ClientContext &context, QString customerId, identity::Schedule schedule,
+                      QObject *parent = nullptr);
+
+    // Salutations of the organization and, when editing, the record.
+    void open();
+
+    bool editing() const { return !m_id.isEmpty(); }
+    QString title() const;
+    bool loading() const { return m_loading; }
+    bool saving() const { return m_saving; }
+
+    QString text(const QString &key) const;
+    void setText(const QString &key, const QString &value);
+    bool isBusiness() const { return text(QStringLiteral("customerType")) != QStringLiteral("individual"); }
+
+    const QStringList &salutations() const { return m_salutations; }
+    // (stored value, label) of every offered terms choice.
+    static const QList<std::pair<QString, QString>> &paymentTermOptions();
+    static const QList<std::pair<QString, QString>> &creditLimitActions();
+    bool daysEnabled() const { return text(QStringLiteral("paymentTerms")) == QStringLiteral("Custom"); }
+
+    const QList<ContactPerson> &contacts() const { return m_contacts; }
+    void addContact();
+    void removeContact(int index);
+    void setContact(int index, const ContactPerson &person);
+
+    const QStringList &tags() const { return m_tags; }
+    void addTag(const QString &tag);
+    void removeTag(int index);
+
+    const QJsonArray &documents() const { return m_documents; }
+    void removeDocument(int index);
+
+    int profileCompletion() const; // whole percent
+    QList<std::pair<QString, bool>> checklist() const;
+
+    std::optional<FormProblem> problem() const;
+    // The record as sent: every field but the service's own.
+    QJsonObject toWire() const;
+    // Checks, then creates or updates.
+    void save();
+    // Asks before throwing the form away.
+    void cancel();
+
+Q_SIGNALS:
+    void changed();
+    void showCustomFields();
+    // A new customer was saved: the form starts over.
+    void cleared();
+
+private:
+    void reset();
+    void fill(const QJsonObject &record);
+    void markDirty();
+
+    app::ClientContext &m_context;
+    QString m_id;
+    identity::Schedule m_schedule;
+    QJsonObject m_fields;
+    QStringList m_salutations;
+    QList<ContactPerson> m_contacts;
+    QStringList m_tags;
+    QJsonArray m_documents;
+    QJsonObject m_carried; // legalForm, credit_used: kept as loaded
+    bool m_loading = false;
+    bool m_saving = false;
+};
+
+} // namespace tamarel::sales

@@ -1,0 +1,554 @@
+#include "sales/customers/CustomerFormScreen.h"
+
+#include "app/ClientContext.h"
+#include "app/routes/RoutePattern.h"
+#include "core/controls/AppDatePicker.h"
+#include "core/controls/CustomSelect.h"
+#include "core/controls/PhoneField.h"
+#include "core/guard/FormGuard.h"
+#include "core/guard/UnsavedChangesGuard.h"
+#include "core/money/Currencies.h"
+#include "identity/widgets/Controls.h"
+#include "identity/widgets/Page.h"
+#include "sales/customers/CustomerFormModel.h"
+#include "sales/customers/CustomerRecord.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace tamarel::sales {
+
+using identity::addField;
+using identity::Card;
+using identity::makeButton;
+using identity::makeLabel;
+
+namespace {
+
+constexpr int kNarrow = 900;
+
+QList<core::SelectOption> optionsOf(const QList<std::pair<QString, QString>> &pairs)
+{
+    QList<core::SelectOption> out;
+    for (const auto &[value, label] : pairs)
+        out.append({value, label});
+    return out;
+}
+
+QWidget *tabPage(QWidget *parent, QVBoxLayout **column)
+{
+    auto *page = identity::makePlain(parent);
+    *column = new QVBoxLayout(page);
+    (*column)->setContentsMargins(4, 16, 4, 8);
+    (*column)->setSpacing(12);
+    return page;
+}
+
+QPushButton *typeCard(const QString &title, const QString &text, QWidget *parent)
+{
+    auto *card = makeButton(title + u'\n' + text, QStringLiteral("typeCard"), parent);
+    card->setAccessibleName(title);
+    card->setCheckable(true);
+    card->setMinimumHeight(64);
+    return card;
+}
+
+} // namespace
+
+CustomerFormScreen::CustomerFormScreen(app::ClientContext &context, const app::RouteMatch &match)
+    : CustomerFormScreen(context, match.param(QStringLiteral("id")))
+{
+}
+
+CustomerFormScreen::CustomerFormScreen(app::ClientContext &context, const QString &customerId, QWidget *parent)
+    : QWidget(parent)
+    , m_model(new CustomerFormModel(context, customerId, identity::timerSchedule(this), this))
+    , m_guard(new core::FormGuard(core::unsavedChanges(), this))
+{
+    QVBoxLayout *column = identity::makeScrollingPage(this, 1180);
+    QWidget *page = column->parentWidget();
+
+    auto *heading = new QHBoxLayout;
+    m_title = makeLabel(m_model->title(), QStringLiteral("pageTitle"), page);
+    heading->addWidget(m_title, 1);
+    auto *cancel = makeButton(QStringLiteral("Cancel"), QString(), page);
+    m_save = makeButton(QStringLiteral("Save Customer"), QStringLiteral("primary"), page);
+    heading->addWidget(cancel);
+    heading->addWidget(m_save);
+    column->addLayout(heading);
+
+    m_split = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_split->setSpacing(16);
+    auto *main = new QVBoxLayout;
+    main->setSpacing(16);
+    m_split->addLayout(main, 3);
+    column->addLayout(m_split);
+
+    auto *type = new Card(QStringLiteral("Customer Type"), {}, page);
+    auto *typeRow = new QHBoxLayout;
+    m_business = typeCard(QStringLiteral("Business"), QStringLiteral("Company or organization"), type);
+    m_individual = typeCard(QStringLiteral("Individual"), QStringLiteral("Personal customer"), type);
+    typeRow->addWidget(m_business);
+    typeRow->addWidget(m_individual);
+    type->body()->addLayout(typeRow);
+    main->addWidget(type);
+
+    auto *primary = new Card(QStringLiteral("Primary Contact"), {}, page);
+    m_individualFields = identity::makePlain(primary);
+    auto *individual = new QGridLayout(m_individualFields);
+    individual->setContentsMargins(0, 0, 0, 0);
+    individual->setHorizontalSpacing(12);
+    const std::pair<QString, QWidget *> people[]{
+        {QStringLiteral("Salutation"), m_salutation = new core::CustomSelect(m_individualFields)},
+        {QStringLiteral("First Name"), textInput(QStringLiteral("firstName"), QStringLiteral("First Name"),
+                                                 QStringLiteral("First name"), m_individualFields)},
+        {QStringLiteral("Last Name"), textInput(QStringLiteral("lastName"), QStringLiteral("Last Name"),
+                                                QStringLiteral("Last name"), m_individualFields)}};
+    for (int i = 0; i < 3; ++i) {
+        auto *cell = new QVBoxLayout;
+        addField(cell, people[i].first, people[i].second);
+        individual->addLayout(cell, 0, i);
+    }
+    primary->body()->addWidget(m_individualFields);
+    m_businessFields = identity::makePlain(primary);
+    auto *business = new QVBoxLayout(m_businessFields);
+    business->setContentsMargins(0, 0, 0, 0);
+    addField(business, QStringLiteral("Company Name"),
+             textInput(QStringLiteral("companyName"), QStringLiteral("Company Name"),
+                       QStringLiteral("Gulf Star Trading LLC"), m_businessFields));
+    primary->body()->addWidget(m_businessFields);
+    auto *names = new QGridLayout;
+    names->setHorizontalSpacing(12);
+    auto *nameCell = new QVBoxLayout;
+    addField(nameCell, QStringLiteral("Customer Display Name *"),
+             textInput(QStringLiteral("customerDisplayName"), QStringLiteral("Customer Display Name"),
+                       QStringLiteral("Name shown on documents"), primary));
+    auto *trnCell = new QVBoxLayout;
+    addField(trnCell, QStringLiteral("TRN Number *"),
+             textInput(QStringLiteral("trnNumber"), QStringLiteral("TRN Number"), QStringLiteral("100XXXXXXXXXXXX"),
+                       primary));
+    names->addLayout(nameCell, 0, 0);
+    names->addLayout(trnCell, 0, 1);
+    primary->body()->addLayout(names);
+    main->addWidget(primary);
+
+    auto *contact = new Card(QStringLiteral("Contact Information"), {}, page);
+    auto *contactGrid = new QGridLayout;
+    contactGrid->setHorizontalSpacing(12);
+    auto *emailCell = new QVBoxLayout;
+    addField(emailCell, QStringLiteral("Email Address"),
+             textInput(QStringLiteral("customerEmail"), QStringLiteral("Email Address"),
+                       QStringLiteral("accounts@company.ae"), contact));
+    contactGrid->addLayout(emailCell, 0, 0);
+    const std::pair<QString, QString> phones[]{{QStringLiteral("customerPhone"), QStringLiteral("Customer Phone")},
+                                               {QStringLiteral("mobile"), QStringLiteral("Mobile")},
+                                               {QStringLiteral("workPhone"), QStringLiteral("Work Phone")}};
+    for (int i = 0; i < 3; ++i) {
+        auto *phone = new core::PhoneField(contact);
+        phone->numberEdit()->setAccessibleName(phones[i].second);
+        m_phones.insert(phones[i].first, phone);
+        auto *cell = new QVBoxLayout;
+        addField(cell, phones[i].second, phone);
+        contactGrid->addLayout(cell, (i + 1) / 2, (i + 1) % 2);
+        connect(phone, &core::PhoneField::changed, m_model,
+                [this, key = phones[i].first](const QString &value) { m_model->setText(key, value); });
+    }
+    contact->body()->addLayout(contactGrid);
+    main->addWidget(contact);
+
+    auto *details = new QFrame(page);
+    details->setProperty("role", QStringLiteral("card"));
+    auto *detailsColumn = new QVBoxLayout(details);
+    detailsColumn->setContentsMargins(18, 10, 18, 18);
+    m_tabs = new QTabWidget(details);
+    m_tabs->tabBar()->setProperty("role", QStringLiteral("settingsTabs"));
+    m_tabs->setDocumentMode(true);
+    m_tabs->addTab(buildFinance(), QStringLiteral("Finance"));
+    m_tabs->addTab(buildAddress(), QStringLiteral("Address"));
+    m_tabs->addTab(buildContacts(), QStringLiteral("Contacts"));
+    m_tabs->addTab(buildDocuments(), QStringLiteral("Documents"));
+    m_tabs->addTab(buildCustomFields(), QStringLiteral("Custom Fields"));
+    m_tabs->addTab(buildTags(), QStringLiteral("Tags"));
+    m_tabs->addTab(buildRemarks(), QStringLiteral("Remarks"));
+    detailsColumn->addWidget(m_tabs);
+    main->addWidget(details);
+    main->addStretch();
+
+    auto *side = new QVBoxLayout;
+    side->setSpacing(16);
+    auto *preview = new Card(QStringLiteral("Preview"), {}, page);
+    auto *who = new QHBoxLayout;
+    who->setSpacing(12);
+    m_previewAvatar = identity::makeAvatar({}, 44, preview);
+    who->addWidget(m_previewAvatar);
+    auto *whoText = new QVBoxLayout;
+    m_previewName = makeLabel({}, QStringLiteral("factValue"), preview);
+    m_previewCompany = makeLabel({}, QStringLiteral("muted"), preview);
+    whoText->addWidget(m_previewName);
+    whoText->addWidget(m_previewCompany);
+    who->addLayout(whoText, 1);
+    preview->body()->addLayout(who);
+    auto *completionLine = new QHBoxLayout;
+    completionLine->addWidget(makeLabel(QStringLiteral("Profile completion"), QStringLiteral("muted"), preview));
+    completionLine->addStretch();
+    m_completion = makeLabel({}, QStringLiteral("factValue"), preview);
+    completionLine->addWidget(m_completion);
+    preview->body()->addLayout(completionLine);
+    m_checklist = new QVBoxLayout;
+    m_checklist->setSpacing(6);
+    preview->body()->addLayout(m_checklist);
+    side->addWidget(preview);
+    side->addStretch();
+    m_split->addLayout(side, 1);
+    column->addStretch();
+
+    connect(m_business, &QPushButton::clicked, m_model,
+            [this] { m_model->setText(QStringLiteral("customerType"), QStringLiteral("business")); });
+    connect(m_individual, &QPushButton::clicked, m_model,
+            [this] { m_model->setText(QStringLiteral("customerType"), QStringLiteral("individual")); });
+    connect(m_salutation, &core::CustomSelect::changed, m_model,
+            [this](const QString &value) { m_model->setText(QStringLiteral("salutation"), value); });
+    connect(cancel, &QPushButton::clicked, m_model, &CustomerFormModel::cancel);
+    connect(m_save, &QPushButton::clicked, m_model, &CustomerFormModel::save);
+    connect(m_model, &CustomerFormModel::showCustomFields, this, [this] { m_tabs->setCurrentIndex(4); });
+    connect(m_model, &CustomerFormModel::cleared, this, &CustomerFormScreen::fillInputs);
+    connect(m_model, &CustomerFormModel::changed, this, [this] {
+        if (!m_model->loading())
+            refresh();
+    });
+    fillInputs();
+    QTimer::singleShot(0, m_model, [this] {
+        m_model->open();
+        if (m_model->editing())
+            connect(m_model, &CustomerFormModel::changed, this, &CustomerFormScreen::fillInputs,
+                    Qt::SingleShotConnection);
+    });
+}
+
+QLineEdit *CustomerFormScreen::textInput(const QString &key, const QString &label, const QString &placeholder,
+                                         QWidget *parent)
+{
+    auto *input = identity::makeInput(label, placeholder, parent);
+    m_inputs.insert(key, input);
+    connect(input, &QLineEdit::textEdited, m_model, [this, key](const QString &text) { m_model->setText(key, text); });
+    return input;
+}
+
+QWidget *CustomerFormScreen::buildFinance()
+{
+    QVBoxLayout *column;
+    QWidget *page = tabPage(m_tabs, &column);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(12);
+    auto *limit = new QVBoxLayout;
+    addField(limit, QStringLiteral("Credit Limit"),
+             textInput(QStringLiteral("credit_limit"), QStringLiteral("Credit Limit"), QStringLiteral("0 = no limit"),
+                       page));
+    grid->addLayout(limit, 0, 0);
+    auto *days = new QVBoxLayout;
+    m_daysNote =
+        addField(days, QStringLiteral("No. of Days"),
+                 textInput(QStringLiteral("no_of_days"), QStringLiteral("No. of Days"), QStringLiteral("30"), page),
+                 QStringLiteral("(only for Custom terms)"));
+    grid->addLayout(days, 0, 1);
+    m_terms = new core::CustomSelect(page);
+    m_terms->setOptions(optionsOf(CustomerFormModel::paymentTermOptions()));
+    auto *terms = new QVBoxLayout;
+    addField(terms, QStringLiteral("Payment Terms"), m_terms);
+    grid->addLayout(terms, 1, 0);
+    m_currency = new core::CustomSelect(page);
+    QList<core::SelectOption> currencies;
+    for (const core::Currency &currency : core::isoCurrencies())
+        currencies.append({currency.code, currency.name + QStringLiteral(" (") + currency.code + u')'});
+    m_currency->setOptions(currencies);
+    auto *currency = new QVBoxLayout;
+    addField(currency, QStringLiteral("Currency"), m_currency);
+    grid->addLayout(currency, 1, 1);
+    m_action = new core::CustomSelect(page);
+    m_action->setOptions(optionsOf(CustomerFormModel::creditLimitActions()));
+    auto *action = new QVBoxLayout;
+    addField(action, QStringLiteral("Credit Limit Action"), m_action);
+    grid->addLayout(action, 2, 0, 1, 2);
+    column->addLayout(grid);
+    column->addStretch();
+    connect(m_terms, &core::CustomSelect::changed, m_model,
+            [this](const QString &value) { m_model->setText(QStringLiteral("paymentTerms"), value); });
+    connect(m_currency, &core::CustomSelect::changed, m_model,
+            [this](const QString &value) { m_model->setText(QStringLiteral("currency"), value); });
+    connect(m_action, &core::CustomSelect::changed, m_model,
+            [this](const QString &value) { m_model->setText(QStringLiteral("credit_limit_action"), value); });
+    return page;
+}
+
+QWidget *CustomerFormScreen::buildAddress()
+{
+    QVBoxLayout *column;
+    QWidget *page = tabPage(m_tabs, &column);
+    addField(column, QStringLiteral("Street Address"),
+             textInput(QStringLiteral("streetAddress"), QStringLiteral("Street Address"),
+                       QStringLiteral("Office 1204, Al Moosa Tower"), page));
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    const std::pair<QString, QString> parts[]{{QStringLiteral("city"), QStringLiteral("City")},
+                                              {QStringLiteral("postalCode"), QStringLiteral("Postal Code")},
+                                              {QStringLiteral("country"), QStringLiteral("Country")}};
+    for (int i = 0; i < 3; ++i) {
+        auto *cell = new QVBoxLayout;
+        addField(cell, parts[i].second, textInput(parts[i].first, parts[i].second, parts[i].second, page));
+        grid->addLayout(cell, 0, i);
+    }
+    column->addLayout(grid);
+    column->addStretch();
+    return page;
+}
+
+QWidget *CustomerFormScreen::buildContacts()
+{
+    QVBoxLayout *column;
+    QWidget *page = tabPage(m_tabs, &column);
+    m_contacts = new QVBoxLayout;
+    m_contacts->setSpacing(10);
+    column->addLayout(m_contacts);
+    m_addContact = makeButton(QStringLiteral("Add Contact"), QString(), page);
+    column->addWidget(m_addContact, 0, Qt::AlignLeft);
+    column->addStretch();
+    connect(m_addContact, &QPushButton::clicked, m_model, &CustomerFormModel::addContact);
+    return page;
+}
+
+QWidget *CustomerFormScreen::buildDocuments()
+{
+    QVBoxLayout *column;
+    QWidget *page = tabPage(m_tabs, &column);
+    m_documents = new QVBoxLayout;
+    m_documents->setSpacing(10);
+    column->addLayout(m_documents);
+    column->addStretch();
+    return page;
+}
+
+QWidget *CustomerFormScreen::buildCustomFields()
+{
+    QVBoxLayout *column;
+    QWidget *page = tabPage(m_tabs, &column);
+    addField(column, QStringLiteral("Trade License Number"),
+             textInput(QStringLiteral("tradeLicenseNumber"), QStringLiteral("Trade License Number"),
+                       QStringLiteral("TL-XXXXXXXX"), page));
+    auto *dates = new QGridLayout;
+    dates->setHorizontalSpacing(12);
+    m_registration = new core::AppDatePicker(page);
+    m_expiry = new core::AppDatePicker(page);
+    auto *registration = new QVBoxLayout;
+    addField(registration, QStringLiteral("Registration Date *"), m_registration);
+    auto *expiry = new QVBoxLayout;
+    addField(expiry, QStringLiteral("License Expiry Date *"), m_expiry);
+    dates->addLayout(registration, 0, 0);
+    dates->addLayout(expiry, 0, 1);
+    column->addLayout(dates);
+    column->addStretch();
+    connect(m_registration, &core::AppDatePicker::changed, m_model,
+            [this](const QString &value) { m_model->setText(QStringLiteral("registrationDate"), value); });
+    connect(m_expiry, &core::AppDatePicker::changed, m_model,
+            [this](const QString &value) { m_model->setText(QStringLiteral("licenseExpiryDate"), value); });
+    return page;
+}
+
+QWidget *CustomerFormScreen::buildTags()
+{
+    QVBoxLayout *column;
+    QWidget *page = tabPage(m_tabs, &column);
+    auto *row = new QHBoxLayout;
+    auto *input = identity::makeInput(QStringLiteral("Tag"), QStringLiteral("Type a tag and press Enter"), page);
+    auto *add = makeButton(QStringLiteral("Add Tag"), QString(), page);
+    row->addWidget(input, 1);
+    row->addWidget(add);
+    column->addLayout(row);
+    m_tagChips = new QVBoxLayout;
+    m_tagChips->setSpacing(6);
+    column->addLayout(m_tagChips);
+    column->addStretch();
+    auto addTag = [this, input] {
+        m_model->addTag(input->text());
+        input->clear();
+    };
+    connect(add, &QPushButton::clicked, this, addTag);
+    connect(input, &QLineEdit::returnPressed, this, addTag);
+    return page;
+}
+
+QWidget *CustomerFormScreen::buildRemarks()
+{
+    QVBoxLayout *column;
+    QWidget *page = tabPage(m_tabs, &column);
+    m_remarks = new QPlainTextEdit(page);
+    m_remarks->setPlaceholderText(QStringLiteral("Internal notes about this customer"));
+    m_remarks->setMinimumHeight(140);
+    addField(column, QStringLiteral("Remarks"), m_remarks);
+    column->addStretch();
+    connect(m_remarks, &QPlainTextEdit::textChanged, m_model,
+            [this] { m_model->setText(QStringLiteral("remarks"), m_remarks->toPlainText()); });
+    return page;
+}
+
+void CustomerFormScreen::fillInputs()
+{
+    for (auto it = m_inputs.begin(); it != m_inputs.end(); ++it)
+        it.value()->setText(m_model->text(it.key()));
+    for (auto it = m_phones.begin(); it != m_phones.end(); ++it)
+        it.value()->setValue(m_model->text(it.key()));
+    m_terms->setValue(m_model->text(QStringLiteral("paymentTerms")));
+    m_currency->setValue(m_model->text(QStringLiteral("currency")));
+    m_action->setValue(m_model->text(QStringLiteral("credit_limit_action")));
+    m_registration->setValue(m_model->text(QStringLiteral("registrationDate")));
+    m_expiry->setValue(m_model->text(QStringLiteral("licenseExpiryDate")));
+    const QSignalBlocker quiet(m_remarks);
+    m_remarks->setPlainText(m_model->text(QStringLiteral("remarks")));
+    core::unsavedChanges().setDirty(false);
+    refresh();
+}
+
+void CustomerFormScreen::refresh()
+{
+    m_title->setText(m_model->title());
+    identity::setButtonText(m_save, m_model->saving() ? QStringLiteral("Saving…")
+                                                      : (m_model->editing() ? QStringLiteral("Update Customer")
+                                                                            : QStringLiteral("Save Customer")));
+    m_save->setEnabled(!m_model->saving());
+    const bool business = m_model->isBusiness();
+    m_business->setChecked(business);
+    m_individual->setChecked(!business);
+    m_businessFields->setVisible(business);
+    m_individualFields->setVisible(!business);
+    m_tabs->setTabVisible(4, business);
+    QList<core::SelectOption> salutations = core::textOptions(m_model->salutations());
+    if (m_salutation->options().size() != salutations.size())
+        m_salutation->setOptions(salutations);
+    m_salutation->setValue(m_model->text(QStringLiteral("salutation")));
+    m_inputs.value(QStringLiteral("no_of_days"))->setEnabled(m_model->daysEnabled());
+    m_daysNote->setVisible(!m_model->daysEnabled());
+    m_tabs->setTabText(3, QStringLiteral("Documents (%1)").arg(m_model->documents().size()));
+    m_tabs->setTabText(5, QStringLiteral("Tags (%1)").arg(m_model->tags().size()));
+
+    const QString name = m_model->text(QStringLiteral("customerDisplayName"));
+    m_previewAvatar->setText(name.trimmed().isEmpty() ? QStringLiteral("?") : customerInitials(name));
+    m_previewName->setText(name.trimmed().isEmpty() ? QStringLiteral("Customer name") : name);
+    const QString company = m_model->text(QStringLiteral("companyName"));
+    m_previewCompany->setText(company.isEmpty() ? QStringLiteral("—") : company);
+    m_completion->setText(QString::number(m_model->profileCompletion()) + u'%');
+    identity::clearLayout(m_checklist);
+    for (const auto &[label, done] : m_model->checklist()) {
+        auto *line =
+            makeLabel((done ? QStringLiteral("✓  ") : QStringLiteral("○  ")) + label,
+                      done ? QStringLiteral("currentDevice") : QStringLiteral("muted"), m_completion->parentWidget());
+        m_checklist->addWidget(line);
+    }
+    if (m_contacts->count() != m_model->contacts().size())
+        fillContacts();
+    if (m_tagChips->count() != m_model->tags().size())
+        fillTags();
+    if (m_documents->count() != documentKinds().size())
+        fillDocuments();
+}
+
+void CustomerFormScreen::fillContacts()
+{
+    identity::clearLayout(m_contacts);
+    QWidget *parent = m_addContact->parentWidget();
+    const QList<ContactPerson> &contacts = m_model->contacts();
+    for (int i = 0; i < contacts.size(); ++i) {
+        auto *card = new QFrame(parent);
+        card->setProperty("role", QStringLiteral("inset"));
+        auto *grid = new QGridLayout(card);
+        grid->setContentsMargins(12, 10, 12, 12);
+        grid->setHorizontalSpacing(10);
+        QLineEdit *inputs[3];
+        const QString labels[]{QStringLiteral("Name"), QStringLiteral("Email"), QStringLiteral("Phone")};
+        const QString values[]{contacts[i].name, contacts[i].email, contacts[i].phone};
+        for (int f = 0; f < 3; ++f) {
+            inputs[f] = identity::makeInput(labels[f], labels[f], card);
+            inputs[f]->setText(values[f]);
+            auto *cell = new QVBoxLayout;
+            addField(cell, labels[f], inputs[f]);
+            grid->addLayout(cell, 0, f);
+        }
+        auto *remove = makeButton(QStringLiteral("Remove"), QStringLiteral("dangerOutline"), card);
+        grid->addWidget(remove, 0, 3, Qt::AlignBottom);
+        for (QLineEdit *input : inputs) {
+            connect(input, &QLineEdit::textEdited, m_model,
+                    [this, i, name = inputs[0], email = inputs[1], phone = inputs[2]] {
+                        m_model->setContact(i, {name->text(), email->text(), phone->text()});
+                    });
+        }
+        connect(remove, &QPushButton::clicked, m_model, [this, i] { m_model->removeContact(i); });
+        m_contacts->addWidget(card);
+    }
+    identity::setButtonText(m_addContact,
+                            contacts.isEmpty() ? QStringLiteral("Add Contact") : QStringLiteral("Add Another Contact"));
+}
+
+void CustomerFormScreen::fillTags()
+{
+    identity::clearLayout(m_tagChips);
+    const QStringList &tags = m_model->tags();
+    for (int i = 0; i < tags.size(); ++i) {
+        auto *chip = new QFrame(m_tabs);
+        chip->setProperty("role", QStringLiteral("chip"));
+        auto *line = new QHBoxLayout(chip);
+        line->setContentsMargins(12, 4, 6, 4);
+        line->addWidget(makeLabel(tags[i], QStringLiteral("chipText"), chip));
+        auto *close = makeButton(QStringLiteral("×"), QStringLiteral("chipClose"), chip);
+        close->setAccessibleName(QStringLiteral("Remove ") + tags[i]);
+        line->addWidget(close);
+        connect(close, &QPushButton::clicked, m_model, [this, i] { m_model->removeTag(i); });
+        m_tagChips->addWidget(chip, 0, Qt::AlignLeft);
+    }
+}
+
+void CustomerFormScreen::fillDocuments()
+{
+    identity::clearLayout(m_documents);
+    for (const DocumentKind &kind : documentKinds()) {
+        auto *section = new QFrame(m_tabs);
+        section->setProperty("role", QStringLiteral("inset"));
+        auto *line = new QVBoxLayout(section);
+        line->setContentsMargins(12, 10, 12, 10);
+        auto *head = new QHBoxLayout;
+        head->addWidget(makeLabel(kind.formLabel, QStringLiteral("factValue"), section));
+        head->addStretch();
+        head->addWidget(makeLabel(kind.required ? QStringLiteral("Required") : QStringLiteral("Optional"),
+                                  QStringLiteral("hint"), section));
+        line->addLayout(head);
+        int count = 0;
+        for (const QJsonValue &value : m_model->documents()) {
+            const QJsonObject document = value.toObject();
+            if (document.value(u"type").toString() != kind.key)
+                continue;
+            ++count;
+            line->addWidget(makeLabel(document.value(u"name").toString() + QStringLiteral(" · ") +
+                                          QString::number(document.value(u"size").toDouble() / 1024, 'f', 0) +
+                                          QStringLiteral(" KB"),
+                                      QStringLiteral("muted"), section));
+        }
+        if (count == 0)
+            line->addWidget(makeLabel(QStringLiteral("No file attached"), QStringLiteral("hint"), section));
+        m_documents->addWidget(section);
+    }
+}
+
+void CustomerFormScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_split->setDirection(event->size().width() < kNarrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
+
+} // namespace tamarel::sales

@@ -1,0 +1,325 @@
+#include "sales/customers/CustomersScreen.h"
+
+#include "app/ClientContext.h"
+#include "app/routes/RoutePattern.h"
+#include "core/controls/CustomSelect.h"
+#include "core/csv/CsvImportModal.h"
+#include "core/csv/CsvImportModel.h"
+#include "core/dialog/ModalOverlay.h"
+#include "core/service/ServiceClient.h"
+#include "identity/widgets/Controls.h"
+#include "identity/widgets/Page.h"
+#include "sales/customers/CustomerImport.h"
+#include "sales/customers/CustomerListModel.h"
+#include "sales/customers/CustomerRecord.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tamarel::sales {
+
+using identity::makeButton;
+using identity::makeLabel;
+
+namespace {
+
+const QList<std::pair<CustomerListModel::SortKey, QString>> kSortKeys{
+    {CustomerListModel::SortKey::Name, QStringLiteral("Name")},
+    {CustomerListModel::SortKey::Company, QStringLiteral("Company")},
+    {CustomerListModel::SortKey::Date, QStringLiteral("Date")},
+    {CustomerListModel::SortKey::Receivables, QStringLiteral("Receivables")},
+};
+
+QLabel *statusBadge(const QString &status, QWidget *parent)
+{
+    auto *badge = makeLabel(statusLabel(status), QStringLiteral("roleBadge"), parent);
+    badge->setProperty("tone", statusTone(status));
+    badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return badge;
+}
+
+} // namespace
+
+CustomersScreen::CustomersScreen(app::ClientContext &context, const app::RouteMatch &)
+    : CustomersScreen(context)
+{
+}
+
+CustomersScreen::CustomersScreen(app::ClientContext &context, QWidget *parent)
+    : QWidget(parent)
+    , m_model(new CustomerListModel(context, this))
+    , m_importModel(new core::csv::CsvImportModel(context.service, customerImportTarget(), this))
+    , m_import(nullptr)
+{
+    QVBoxLayout *column = identity::makeScrollingPage(this, 1100);
+    QWidget *page = column->parentWidget();
+
+    auto *heading = new QHBoxLayout;
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(makeLabel(QStringLiteral("Customers"), QStringLiteral("pageTitle"), page));
+    titles->addWidget(
+        makeLabel(QStringLiteral("Receivables, credit and contacts of every customer"), QStringLiteral("muted"), page));
+    heading->addLayout(titles, 1);
+    auto *importButton = makeButton(QStringLiteral("Import"), QString(), page);
+    m_export = makeButton(QStringLiteral("Export"), QString(), page);
+    auto *add = makeButton(QStringLiteral("New Customer"), QStringLiteral("primary"), page);
+    heading->addWidget(importButton, 0, Qt::AlignTop);
+    heading->addWidget(m_export, 0, Qt::AlignTop);
+    heading->addWidget(add, 0, Qt::AlignTop);
+    column->addLayout(heading);
+
+    auto *summary = new QFrame(page);
+    summary->setProperty("role", QStringLiteral("card"));
+    auto *summaryColumn = new QVBoxLayout(summary);
+    summaryColumn->setContentsMargins(20, 16, 20, 16);
+    summaryColumn->setSpacing(4);
+    summaryColumn->addWidget(makeLabel(QStringLiteral("Total Receivables"), QStringLiteral("muted"), summary));
+    m_total = makeLabel({}, QStringLiteral("bigNumber"), summary);
+    m_average = makeLabel({}, QStringLiteral("muted"), summary);
+    summaryColumn->addWidget(m_total);
+    summaryColumn->addWidget(m_average);
+    column->addWidget(summary);
+
+    auto *list = new QFrame(page);
+    list->setProperty("role", QStringLiteral("card"));
+    auto *listColumn = new QVBoxLayout(list);
+    listColumn->setContentsMargins(18, 16, 18, 16);
+    listColumn->setSpacing(12);
+
+    m_search = identity::makeInput(QStringLiteral("Search customers"),
+                                   QStringLiteral("Search name, company, email, phone or code…"), list);
+    m_search->setClearButtonEnabled(true);
+    listColumn->addWidget(m_search);
+    m_suggestions = new QFrame(list);
+    m_suggestions->setProperty("role", QStringLiteral("inset"));
+    m_suggestionList = new QVBoxLayout(m_suggestions);
+    m_suggestionList->setContentsMargins(8, 8, 8, 8);
+    m_suggestionList->setSpacing(2);
+    listColumn->addWidget(m_suggestions);
+
+    auto *filters = new QHBoxLayout;
+    filters->setSpacing(8);
+    m_pills = new QHBoxLayout;
+    m_pills->setSpacing(6);
+    filters->addLayout(m_pills);
+    filters->addStretch();
+    filters->addWidget(makeLabel(QStringLiteral("Sort by"), QStringLiteral("muted"), list));
+    m_sort = new core::CustomSelect(list);
+    m_sort->setAccessibleName(QStringLiteral("Sort by"));
+    QList<core::SelectOption> sortOptions;
+    for (const auto &[key, label] : kSortKeys)
+        sortOptions.append({label, label});
+    m_sort->setOptions(sortOptions);
+    m_sort->setValue(QStringLiteral("Name"));
+    m_sort->setMinimumWidth(130);
+    filters->addWidget(m_sort);
+    m_direction = makeButton(QStringLiteral("Ascending"), QStringLiteral("ghost"), list);
+    filters->addWidget(m_direction);
+    listColumn->addLayout(filters);
+
+    m_state = makeLabel({}, QStringLiteral("emptyBox"), list);
+    m_state->setAlignment(Qt::AlignCenter);
+    m_state->setWordWrap(true);
+    m_state->setMinimumHeight(120);
+    listColumn->addWidget(m_state);
+    m_rows = new QVBoxLayout;
+    m_rows->setSpacing(8);
+    listColumn->addLayout(m_rows);
+
+    auto *footer = new QHBoxLayout;
+    footer->setSpacing(8);
+    m_footer = makeLabel({}, QStringLiteral("muted"), list);
+    footer->addWidget(m_footer);
+    footer->addStretch();
+    m_pages = new QHBoxLayout;
+    m_pages->setSpacing(4);
+    footer->addLayout(m_pages);
+    m_pageSize = new core::CustomSelect(list);
+    m_pageSize->setAccessibleName(QStringLiteral("Rows per page"));
+    QList<core::SelectOption> sizes;
+    for (int size : CustomerListModel::pageSizes())
+        sizes.append({QString::number(size), QString::number(size) + QStringLiteral(" / page")});
+    m_pageSize->setOptions(sizes);
+    m_pageSize->setValue(QString::number(m_model->pageSize()));
+    footer->addWidget(m_pageSize);
+    listColumn->addLayout(footer);
+    column->addWidget(list);
+    column->addStretch();
+
+    for (const QString &status : CustomerListModel::statusFilters()) {
+        auto *pill = makeButton(statusLabel(status), QStringLiteral("filterPill"), list);
+        pill->setCheckable(true);
+        connect(pill, &QPushButton::clicked, m_model, [this, status] { m_model->setStatusFilter(status); });
+        m_pills->addWidget(pill);
+    }
+
+    connect(add, &QPushButton::clicked, m_model, &CustomerListModel::newCustomer);
+    connect(m_export, &QPushButton::clicked, this, &CustomersScreen::exportCustomers);
+    connect(importButton, &QPushButton::clicked, this, [this] {
+        if (!m_import)
+            m_import = new core::csv::CsvImportModal(*m_importModel, window());
+        m_import->open();
+    });
+    connect(m_importModel, &core::csv::CsvImportModel::completed, m_model, &CustomerListModel::load);
+    connect(m_search, &QLineEdit::textChanged, m_model, &CustomerListModel::setSearch);
+    connect(m_sort, &core::CustomSelect::changed, m_model, [this](const QString &value) {
+        for (const auto &[key, label] : kSortKeys) {
+            if (label == value)
+                m_model->setSortKey(key);
+        }
+    });
+    connect(m_direction, &QPushButton::clicked, m_model, &CustomerListModel::toggleDirection);
+    connect(m_pageSize, &core::CustomSelect::changed, m_model,
+            [this](const QString &value) { m_model->setPageSize(value.toInt()); });
+    connect(m_model, &CustomerListModel::changed, this, &CustomersScreen::refresh);
+    refresh();
+    QTimer::singleShot(0, m_model, [this] {
+        m_model->load();
+        m_model->subscribe();
+    });
+}
+
+void CustomersScreen::refresh()
+{
+    m_total->setText(m_model->totalReceivablesText());
+    m_average->setText(m_model->averageText());
+    m_export->setVisible(m_model->canExport());
+    identity::setButtonText(m_direction,
+                            m_model->ascending() ? QStringLiteral("Ascending") : QStringLiteral("Descending"));
+    for (int i = 0; i < m_pills->count(); ++i) {
+        auto *pill = qobject_cast<QPushButton *>(m_pills->itemAt(i)->widget());
+        pill->setChecked(CustomerListModel::statusFilters().value(i) == m_model->statusFilter());
+    }
+    switch (m_model->state()) {
+    case CustomerListModel::State::Loading:
+        m_state->setText(QStringLiteral("Loading customers…"));
+        break;
+    case CustomerListModel::State::Failed:
+        m_state->setText(m_model->errorText());
+        break;
+    case CustomerListModel::State::Ready:
+        m_state->setText(QStringLiteral("No customers yet — add one with New Customer or import a file."));
+        break;
+    }
+    const bool ready = m_model->state() == CustomerListModel::State::Ready;
+    m_state->setVisible(!ready || m_model->filtered().isEmpty());
+    m_state->setProperty("role", ready || m_model->state() == CustomerListModel::State::Loading
+                                     ? QStringLiteral("emptyBox")
+                                     : QStringLiteral("error"));
+    m_state->style()->unpolish(m_state);
+    m_state->style()->polish(m_state);
+    fillSuggestions();
+    fillRows();
+    fillPager();
+}
+
+void CustomersScreen::fillSuggestions()
+{
+    identity::clearLayout(m_suggestionList);
+    m_suggestions->setVisible(m_model->searching());
+    if (!m_model->searching())
+        return;
+    const QList<QJsonObject> found = m_model->suggestions();
+    if (found.isEmpty()) {
+        m_suggestionList->addWidget(makeLabel(m_model->noResultsText(), QStringLiteral("muted"), m_suggestions));
+        return;
+    }
+    m_suggestionList->addWidget(makeLabel(m_model->suggestionHeader(), QStringLiteral("hint"), m_suggestions));
+    for (const QJsonObject &customer : found) {
+        const QString text = shownName(customer) + QStringLiteral("  ·  ") + displayedCode(customer);
+        auto *pick = makeButton(text, QStringLiteral("menuItem"), m_suggestions);
+        connect(pick, &QPushButton::clicked, m_model,
+                [this, id = customer.value(u"_id").toString()] { m_model->openCustomer(id); });
+        m_suggestionList->addWidget(pick);
+    }
+}
+
+void CustomersScreen::fillRows()
+{
+    identity::clearLayout(m_rows);
+    if (m_model->state() != CustomerListModel::State::Ready)
+        return;
+    QWidget *parent = m_state->parentWidget();
+    for (const QJsonObject &customer : m_model->pageRows()) {
+        const QString id = customer.value(u"_id").toString();
+        auto *row = new QPushButton(parent);
+        row->setProperty("role", QStringLiteral("customerRow"));
+        row->setCursor(Qt::PointingHandCursor);
+        row->setAccessibleName(shownName(customer));
+        row->setMinimumHeight(64);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(14, 10, 14, 10);
+        line->setSpacing(12);
+        line->addWidget(
+            identity::makeAvatar(customerInitials(customer.value(u"customerDisplayName").toString()), 38, row));
+        auto *text = new QVBoxLayout;
+        text->setSpacing(2);
+        auto *nameLine = new QHBoxLayout;
+        nameLine->setSpacing(8);
+        nameLine->addWidget(makeLabel(shownName(customer), QStringLiteral("factValue"), row));
+        nameLine->addWidget(makeLabel(displayedCode(customer), QStringLiteral("code"), row));
+        nameLine->addStretch();
+        text->addLayout(nameLine);
+        auto *contact = makeLabel(contactLine(customer), QStringLiteral("muted"), row);
+        contact->setMinimumWidth(0);
+        text->addWidget(contact);
+        line->addLayout(text, 1);
+        const double owed = m_model->receivablesOf(id).receivables;
+        if (owed > 0)
+            line->addWidget(makeLabel(QStringLiteral("AED ") +
+                                          QLocale(QLocale::English, QLocale::UnitedStates).toString(owed, 'f', 0),
+                                      QStringLiteral("factValue"), row));
+        line->addWidget(statusBadge(customerStatus(customer), row));
+        for (QLabel *label : row->findChildren<QLabel *>())
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(row, &QPushButton::clicked, m_model, [this, id] { m_model->openCustomer(id); });
+        m_rows->addWidget(row);
+    }
+}
+
+void CustomersScreen::fillPager()
+{
+    identity::clearLayout(m_pages);
+    m_footer->setText(m_model->footerText());
+    QWidget *parent = m_footer->parentWidget();
+    for (int number : CustomerListModel::pageButtons(m_model->page(), m_model->pageCount())) {
+        if (number == 0) {
+            m_pages->addWidget(makeLabel(QStringLiteral("…"), QStringLiteral("muted"), parent));
+            continue;
+        }
+        auto *button = makeButton(QString::number(number), QStringLiteral("pageButton"), parent);
+        button->setCheckable(true);
+        button->setChecked(number == m_model->page());
+        button->setAccessibleName(QStringLiteral("Page ") + QString::number(number));
+        connect(button, &QPushButton::clicked, m_model, [this, number] { m_model->setPage(number); });
+        m_pages->addWidget(button);
+    }
+}
+
+void CustomersScreen::exportCustomers()
+{
+    const QByteArray csv = m_model->exportCsv();
+    if (csv.isEmpty()) {
+        QMessageBox::information(this, QStringLiteral("Export"), QStringLiteral("No customers to export"));
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export"), m_model->exportFileName(),
+                                                      QStringLiteral("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(csv);
+}
+
+} // namespace tamarel::sales
