@@ -15,12 +15,12 @@
 #include "identity/settings/OrganizationSettingsScreen.h"
 #include "identity/signin/SignInScreen.h"
 #include "identity/signup/SignUpScreen.h"
-#include "sales/invoices/editor/InvoiceEditorScreen.h"
-#include "sales/invoices/register/InvoiceRegisterScreen.h"
 #include "inventory/items/ItemFormScreen.h"
 #include "inventory/items/ItemsScreen.h"
 #include "sales/customers/CustomerFormScreen.h"
 #include "sales/customers/CustomersScreen.h"
+#include "sales/invoices/editor/InvoiceEditorScreen.h"
+#include "sales/invoices/register/InvoiceRegisterScreen.h"
 
 namespace tamarel::app {
 namespace {

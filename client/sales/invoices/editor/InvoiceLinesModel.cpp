@@ -1,0 +1,308 @@
+#include "sales/invoices/editor/InvoiceLinesModel.h"
+
+#include "common/money/Roundings.h"
+#include "core/money/MoneyText.h"
+
+#include <QJsonObject>
+#include <algorithm>
+
+namespace tamarel::sales {
+namespace {
+
+double nonNegative(const QString &text)
+{
+    return std::max(0.0, money::numberOrZero(text));
+}
+
+// Numbers go out as typed; an empty field goes out empty, as the service reads it as 0.
+QJsonValue asEntered(const QString &text)
+{
+    return text;
+}
+
+QString priceOf(const QJsonObject &item)
+{
+    const double selling = money::jsonNumberOrZero(item.value(u"selling_price"));
+    return QString::number(selling > 0 ? selling : money::jsonNumberOrZero(item.value(u"sellingPrice")), 'g', 15);
+}
+
+QString textOf(const QJsonValue &value, const QString &fallback = {})
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 15);
+    return fallback;
+}
+
+} // namespace
+
+double clampedRate(const QString &text)
+{
+    return std::clamp(money::numberOrZero(text), 0.0, 100.0);
+}
+
+InvoiceLinesModel::InvoiceLinesModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void InvoiceLinesModel::addProduct()
+{
+    addProduct(ProductLine{});
+}
+
+void InvoiceLinesModel::addProduct(ProductLine line)
+{
+    line.rowId = m_nextRowId++;
+    compute(line);
+    m_products.append(std::move(line));
+    retotal();
+    Q_EMIT linesChanged();
+}
+
+void InvoiceLinesModel::addCharge(const QString &desc, const QString &unitPrice, const QString &taxRate)
+{
+    ChargeLine line;
+    line.rowId = m_nextRowId++;
+    line.desc = desc;
+    line.unitPrice = unitPrice;
+    line.taxRate = taxRate;
+    compute(line);
+    m_charges.append(std::move(line));
+    retotal();
+    Q_EMIT linesChanged();
+}
+
+void InvoiceLinesModel::removeProduct(int index)
+{
+    if (index < 0 || index >= m_products.size())
+        return;
+    m_products.removeAt(index);
+    retotal();
+    Q_EMIT linesChanged();
+}
+
+void InvoiceLinesModel::removeCharge(int index)
+{
+    if (index < 0 || index >= m_charges.size())
+        return;
+    m_charges.removeAt(index);
+    retotal();
+    Q_EMIT linesChanged();
+}
+
+void InvoiceLinesModel::clear()
+{
+    m_products.clear();
+    m_charges.clear();
+    retotal();
+    Q_EMIT linesChanged();
+}
+
+void InvoiceLinesModel::setProductField(int index, LineField field, const QString &text)
+{
+    if (index < 0 || index >= m_products.size())
+        return;
+    ProductLine &line = m_products[index];
+    switch (field) {
+    case LineField::Desc:
+        line.desc = text;
+        line.stockId.clear();
+        line.fromStock = false;
+        return;
+    case LineField::Qty:
+        line.qty = text;
+        break;
+    case LineField::UnitPrice:
+        line.unitPrice = text;
+        break;
+    case LineField::Discount:
+        line.discount = text;
+        break;
+    case LineField::TaxRate:
+        line.taxRate = text;
+        break;
+    }
+    compute(line);
+    retotal();
+}
+
+void InvoiceLinesModel::setChargeField(int index, LineField field, const QString &text)
+{
+    if (index < 0 || index >= m_charges.size())
+        return;
+    ChargeLine &line = m_charges[index];
+    switch (field) {
+    case LineField::Desc:
+        line.desc = text;
+        return;
+    case LineField::Qty:
+        line.qty = text;
+        break;
+    case LineField::UnitPrice:
+        line.unitPrice = text;
+        break;
+    case LineField::TaxRate:
+        line.taxRate = text;
+        break;
+    case LineField::Discount:
+        return;
+    }
+    compute(line);
+    retotal();
+}
+
+void InvoiceLinesModel::pickItem(int index, const QJsonObject &item)
+{
+    if (index < 0 || index >= m_products.size())
+        return;
+    ProductLine &line = m_products[index];
+    line.desc = item.value(u"name").toString();
+    line.stockId = textOf(item.value(u"_id"), item.value(u"id").toString());
+    const QString price = priceOf(item);
+    if (money::numberOrZero(price) > 0)
+        line.unitPrice = price;
+    line.fromStock = true;
+    compute(line);
+    retotal();
+    Q_EMIT linesChanged();
+}
+
+void InvoiceLinesModel::restore(const QJsonArray &lineItems)
+{
+    m_products.clear();
+    m_charges.clear();
+    for (const QJsonValue &value : lineItems) {
+        const QJsonObject stored = value.toObject();
+        const QString desc = textOf(stored.value(u"description"), textOf(stored.value(u"desc")));
+        const QString rate = textOf(stored.value(u"taxRate"), QStringLiteral("5"));
+        const QString qty = textOf(stored.value(u"quantity"), textOf(stored.value(u"qty"), QStringLiteral("1")));
+        const QString price = textOf(stored.value(u"unitPrice"), textOf(stored.value(u"rate")));
+        if (stored.value(u"_type").toString() == u"expense") {
+            ChargeLine line;
+            line.rowId = m_nextRowId++;
+            line.desc = desc;
+            line.qty = qty;
+            line.unitPrice = price;
+            line.taxRate = rate;
+            compute(line);
+            m_charges.append(line);
+            continue;
+        }
+        ProductLine line;
+        line.rowId = m_nextRowId++;
+        line.desc = desc;
+        line.stockId = textOf(stored.value(u"stockId"));
+        line.qty = qty;
+        line.unitPrice = price;
+        line.discount = textOf(stored.value(u"discount"), QStringLiteral("0"));
+        line.discountKind = money::discountKindOf(stored.value(u"discountType").toString(), money::DiscountKind::Fixed);
+        line.taxRate = rate;
+        line.fromStock = stored.value(u"_stock").toBool() || !line.stockId.isEmpty();
+        compute(line);
+        m_products.append(line);
+    }
+    retotal();
+    Q_EMIT linesChanged();
+}
+
+QJsonArray InvoiceLinesModel::lineItems() const
+{
+    QJsonArray out;
+    for (const ProductLine &line : m_products) {
+        out.append(QJsonObject{{"desc", line.desc},
+                               {"stockId", line.stockId},
+                               {"qty", asEntered(line.qty)},
+                               {"unitPrice", asEntered(line.unitPrice)},
+                               {"discount", asEntered(line.discount)},
+                               {"discountType", money::discountKindText(line.discountKind)},
+                               {"taxRate", clampedRate(line.taxRate)},
+                               {"_stock", line.fromStock},
+                               {"subtotal", line.amounts.subtotal},
+                               {"discAmt", line.amounts.discAmt},
+                               {"taxAmt", line.amounts.taxAmt},
+                               {"total", line.amounts.total}});
+    }
+    for (const ChargeLine &line : m_charges) {
+        out.append(QJsonObject{{"desc", line.desc},
+                               {"qty", asEntered(line.qty)},
+                               {"unitPrice", asEntered(line.unitPrice)},
+                               {"taxRate", clampedRate(line.taxRate)},
+                               {"_type", "expense"},
+                               {"subtotal", line.amounts.subtotal},
+                               {"discAmt", 0},
+                               {"taxAmt", line.amounts.taxAmt},
+                               {"total", line.amounts.total}});
+    }
+    return out;
+}
+
+QList<money::VatRow> InvoiceLinesModel::vatRows() const
+{
+    QList<money::RatedLine> rated;
+    rated.reserve(m_products.size());
+    for (const ProductLine &line : m_products)
+        rated.append({line.amounts, clampedRate(line.taxRate)});
+    return money::vatBreakdown(rated);
+}
+
+QList<BreakdownRow> InvoiceLinesModel::breakdown() const
+{
+    // The editors write AED in their live totals whatever the document currency.
+    const QString code = QStringLiteral("AED");
+    QList<BreakdownRow> rows{{QStringLiteral("Subtotal (excl. VAT)"), core::formatMoney(m_totals.subtotal, code)}};
+    if (m_totals.discountTotal > 0)
+        rows.append(
+            {QStringLiteral("Discount"), QStringLiteral("− ") + core::formatMoney(m_totals.discountTotal, code)});
+    const QList<money::VatRow> vat = vatRows();
+    if (vat.isEmpty())
+        rows.append({QStringLiteral("No items added yet"), {}});
+    for (const money::VatRow &row : vat)
+        rows.append(
+            {QStringLiteral("VAT @ ") + QString::number(row.rate, 'g', 15) + u'%', core::formatMoney(row.vat, code)});
+    if (vat.size() > 1)
+        rows.append({QStringLiteral("Total VAT"), core::formatMoney(m_totals.taxTotal, code)});
+    rows.append({QStringLiteral("Total Due"), core::formatMoney(m_totals.grandTotal, code), true});
+    return rows;
+}
+
+bool InvoiceLinesModel::hasPricedProduct() const
+{
+    return std::any_of(m_products.cbegin(), m_products.cend(), [](const ProductLine &line) {
+        return !line.desc.trimmed().isEmpty() && money::numberOrZero(line.unitPrice) > 0;
+    });
+}
+
+QString InvoiceLinesModel::cellAmount(double amount)
+{
+    return amount > 0 ? money::twoDecimalText(amount) : QStringLiteral("—");
+}
+
+void InvoiceLinesModel::compute(ProductLine &line)
+{
+    line.amounts = money::invoiceLine(nonNegative(line.qty), nonNegative(line.unitPrice), nonNegative(line.discount),
+                                      line.discountKind, clampedRate(line.taxRate));
+}
+
+void InvoiceLinesModel::compute(ChargeLine &line)
+{
+    // Charges may be negative (an adjustment taken from a sales order), so the price is not limited.
+    line.amounts =
+        money::chargeLine(nonNegative(line.qty), money::numberOrZero(line.unitPrice), clampedRate(line.taxRate));
+}
+
+void InvoiceLinesModel::retotal()
+{
+    QList<money::LineAmounts> products, charges;
+    products.reserve(m_products.size());
+    charges.reserve(m_charges.size());
+    for (const ProductLine &line : m_products)
+        products.append(line.amounts);
+    for (const ChargeLine &line : m_charges)
+        charges.append(line.amounts);
+    m_totals = money::invoiceTotals(products, charges);
+    Q_EMIT totalsChanged();
+}
+
+} // namespace tamarel::sales

@@ -1,0 +1,127 @@
+#include "sales/invoices/register/InvoiceActions.h"
+
+#include "core/notify/Notifier.h"
+#include "core/service/ServiceClient.h"
+#include "sales/invoices/register/InvoiceRow.h"
+
+#include <QJsonObject>
+
+namespace tamarel::sales {
+
+QString invoicePath(const QString &id)
+{
+    return QStringLiteral("/api/invoices/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+InvoiceActions::InvoiceActions(core::ServiceClient &service, QObject *context)
+    : m_service(service)
+    , m_context(context)
+{
+}
+
+void InvoiceActions::issue(const QString &id, std::function<void(bool)> done)
+{
+    m_service.patch(invoicePath(id) + QStringLiteral("/status"), QJsonObject{{"status", "unpaid"}}, m_context,
+                    [done = std::move(done)](const core::ServiceReply &reply) {
+                        if (reply.ok())
+                            core::notify().success(QStringLiteral("Invoice issued"));
+                        else
+                            core::notify().error(reply.errorText(QStringLiteral("Failed to issue invoice")));
+                        done(reply.ok());
+                    });
+}
+
+void InvoiceActions::voidInvoice(const QString &id, const QString &reason, std::function<void(bool)> done)
+{
+    m_service.patch(invoicePath(id) + QStringLiteral("/void"), QJsonObject{{"reason", reason}}, m_context,
+                    [done = std::move(done)](const core::ServiceReply &reply) {
+                        if (reply.ok())
+                            core::notify().success(QStringLiteral("Invoice voided"));
+                        else
+                            core::notify().error(reply.errorText(QStringLiteral("Failed to void invoice")));
+                        done(reply.ok());
+                    });
+}
+
+void InvoiceActions::send(const QString &id, const QString &toEmail, std::function<void(bool)> done)
+{
+    QJsonObject body;
+    if (!toEmail.trimmed().isEmpty())
+        body.insert(QStringLiteral("toEmail"), toEmail.trimmed());
+    m_service.post(invoicePath(id) + QStringLiteral("/send"), body, m_context,
+                   [done = std::move(done)](const core::ServiceReply &reply) {
+                       if (reply.ok())
+                           core::notify().success(QStringLiteral("Invoice sent successfully"));
+                       else
+                           core::notify().error(reply.errorText(QStringLiteral("Failed to send invoice")));
+                       done(reply.ok());
+                   });
+}
+
+void InvoiceActions::finalize(const QString &id, std::function<void(bool)> done)
+{
+    m_service.post(invoicePath(id) + QStringLiteral("/finalize"), QJsonObject{}, m_context,
+                   [done = std::move(done)](const core::ServiceReply &reply) {
+                       if (!reply.ok()) {
+                           core::notify().error(reply.errorText(QStringLiteral("Finalize failed")));
+                           done(false);
+                           return;
+                       }
+                       const QJsonObject data = reply.data().toObject();
+                       if (data.value(u"status").toString() == u"pending_approval") {
+                           core::notify().success(QStringLiteral("Submitted for approval"));
+                       } else {
+                           QString number = data.value(u"invoiceNumber").toString();
+                           if (number.isEmpty())
+                               number = QStringLiteral("Invoice");
+                           core::notify().success(number + QStringLiteral(" created — proforma finalized"));
+                       }
+                       done(true);
+                   });
+}
+
+bool InvoiceActions::sendMany(const QList<const InvoiceRow *> &rows, std::function<void()> done)
+{
+    QStringList ids;
+    for (const InvoiceRow *row : rows) {
+        if (isSendable(*row))
+            ids << row->id;
+    }
+    if (ids.isEmpty())
+        return false;
+    struct Tally {
+        int left = 0;
+        int sent = 0;
+        int failed = 0;
+    };
+    auto tally = std::make_shared<Tally>();
+    tally->left = static_cast<int>(ids.size());
+    for (const QString &id : std::as_const(ids)) {
+        m_service.post(invoicePath(id) + QStringLiteral("/send"), QJsonValue(), m_context,
+                       [tally, done](const core::ServiceReply &reply) {
+                           ++(reply.ok() ? tally->sent : tally->failed);
+                           if (--tally->left > 0)
+                               return;
+                           QString text = QStringLiteral("Sent %1 invoice(s)").arg(tally->sent);
+                           if (tally->failed > 0)
+                               text += QStringLiteral(", %1 failed").arg(tally->failed);
+                           core::notify().success(text);
+                           done();
+                       });
+    }
+    return true;
+}
+
+void InvoiceActions::customerEmail(const QString &customerId, std::function<void(const QString &)> done)
+{
+    if (customerId.isEmpty()) {
+        done({});
+        return;
+    }
+    m_service.get(QStringLiteral("/api/customers/") + QString::fromLatin1(QUrl::toPercentEncoding(customerId)),
+                  m_context, [done = std::move(done)](const core::ServiceReply &reply) {
+                      done(reply.ok() ? reply.data().toObject().value(u"customerEmail").toString() : QString());
+                  });
+}
+
+} // namespace tamarel::sales

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace tamarel::core {
+class ServiceClient;
+}
+
+namespace tamarel::sales {
+
+struct InvoiceRow;
+
+// The register's lifecycle calls. Each reports through a toast (the
+// service's message first) and calls `done` with whether it went through.
+class InvoiceActions {
+public:
+    InvoiceActions(core::ServiceClient &service, QObject *context);
+
+    void issue(const QString &id, std::function<void(bool)> done);
+    void voidInvoice(const QString &id, const QString &reason, std::function<void(bool)> done);
+    void send(const QString &id, const QString &toEmail, std::function<void(bool)> done);
+    void finalize(const QString &id, std::function<void(bool)> done);
+    // The sendable rows of a selection, one request each; one toast for all.
+    // False when nothing in the selection can be sent.
+    bool sendMany(const QList<const InvoiceRow *> &rows, std::function<void()> done);
+    void customerEmail(const QString &customerId, std::function<void(const QString &)> done);
+
+private:
+    core::ServiceClient &m_service;
+    QObject *m_context;
+};
+
+QString invoicePath(const QString &id);
+
+} // namespace tamarel::sales

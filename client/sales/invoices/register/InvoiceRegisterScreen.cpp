@@ -1,0 +1,504 @@
+#include "sales/invoices/register/InvoiceRegisterScreen.h"
+
+#include "app/ClientContext.h"
+#include "app/Navigator.h"
+#include "core/controls/CustomSelect.h"
+#include "core/csv/CsvWriter.h"
+#include "core/date/Dates.h"
+#include "core/dialog/Confirm.h"
+#include "core/dialog/ModalOverlay.h"
+#include "core/money/MoneyText.h"
+#include "core/notify/Notifier.h"
+#include "core/permissions/Permissions.h"
+#include "core/realtime/RealtimeSubscription.h"
+#include "core/service/ServiceClient.h"
+#include "identity/widgets/Controls.h"
+#include "sales/invoices/register/InvoiceActions.h"
+#include "sales/invoices/register/InvoiceDetailPanel.h"
+#include "shell/config/AppConfig.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace tamarel::sales {
+
+using identity::makeButton;
+using identity::makeLabel;
+
+namespace {
+
+const QStringList kPillStatuses{"", "unpaid", "paid", "overdue", "partial", "draft", "void"};
+
+struct SortChoice {
+    InvoiceSort key;
+    QString label;
+};
+const QList<SortChoice> &sortChoices()
+{
+    static const QList<SortChoice> choices{{InvoiceSort::IssueDate, "Sort: Issue Date"},
+                                           {InvoiceSort::DueDate, "Sort: Due Date"},
+                                           {InvoiceSort::Amount, "Sort: Amount"},
+                                           {InvoiceSort::Customer, "Sort: Customer"},
+                                           {InvoiceSort::Status, "Sort: Status"}};
+    return choices;
+}
+
+// Table columns after the selection box, with the sort each header click applies.
+const QList<std::pair<QString, InvoiceSort>> &columns()
+{
+    static const QList<std::pair<QString, InvoiceSort>> list{
+        {"Invoice #", InvoiceSort::Number}, {"Customer", InvoiceSort::Customer}, {"Issue Date", InvoiceSort::IssueDate},
+        {"Due Date", InvoiceSort::DueDate}, {"Items", InvoiceSort::Items},       {"Amount", InvoiceSort::Amount},
+        {"Status", InvoiceSort::Status}};
+    return list;
+}
+
+} // namespace
+
+InvoiceRegisterScreen::InvoiceRegisterScreen(app::ClientContext &context, const QString &, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_actions(context.service, this)
+    , m_permissions(new core::Permissions(context.permissions, context.auth, this))
+    , m_realtime(new core::RealtimeSubscription(
+          context.auth, context.service.baseUrl(),
+          {"invoices_updated", "payments_updated", "credit_notes_updated", "advance_payments_updated",
+           "delivery_notes_updated", "sales_orders_updated"},
+          [this](const QJsonObject &) { reload(); }, this))
+{
+    setObjectName(QStringLiteral("invoiceRegister"));
+    build();
+    connect(&m_model, &InvoiceRegisterModel::changed, this, &InvoiceRegisterScreen::refresh);
+    connect(m_permissions, &core::Permissions::changed, this,
+            [this] { m_export->setVisible(m_permissions->can(u"invoices", u"export")); });
+    m_export->setVisible(m_permissions->can(u"invoices", u"export"));
+    m_openAfterLoad = context.navigator.currentState().value(u"openInvoiceId").toString();
+    reload();
+}
+
+void InvoiceRegisterScreen::build()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 20, 24, 16);
+    outer->setSpacing(14);
+
+    auto *header = new QHBoxLayout;
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(makeLabel(QStringLiteral("Invoices"), QStringLiteral("title"), this));
+    titles->addWidget(
+        makeLabel(QStringLiteral("Issue, send and track what customers owe"), QStringLiteral("muted"), this));
+    header->addLayout(titles, 1);
+    m_export = makeButton(QStringLiteral("Export CSV"), {}, this);
+    connect(m_export, &QPushButton::clicked, this, [this] { exportRows(m_model.allRows()); });
+    header->addWidget(m_export);
+    auto *create = makeButton(QStringLiteral("+ New Invoice"), QStringLiteral("primary"), this);
+    connect(create, &QPushButton::clicked, this,
+            [this] { m_context.navigator.navigate(QStringLiteral("/Sales/Createinvoices")); });
+    header->addWidget(create);
+    outer->addLayout(header);
+
+    m_figureGrid = new QGridLayout;
+    m_figureGrid->setSpacing(12);
+    for (const QString &title : {QStringLiteral("Total Invoiced"), QStringLiteral("Total Received"),
+                                 QStringLiteral("Outstanding"), QStringLiteral("Overdue")}) {
+        auto *card = new QFrame(this);
+        card->setProperty("role", QStringLiteral("figureCard"));
+        auto *column = new QVBoxLayout(card);
+        column->setContentsMargins(16, 12, 16, 12);
+        column->setSpacing(4);
+        column->addWidget(makeLabel(title, QStringLiteral("hint"), card));
+        auto *value = makeLabel({}, QStringLiteral("figure"), card);
+        auto *note = makeLabel({}, QStringLiteral("hint"), card);
+        column->addWidget(value);
+        column->addWidget(note);
+        m_figureCards << card;
+        m_figureValues << value;
+        m_figureNotes << note;
+    }
+    outer->addLayout(m_figureGrid);
+
+    auto *filters = new QHBoxLayout;
+    filters->setSpacing(10);
+    m_search = identity::makeInput(QStringLiteral("Search invoice # or customer…"),
+                                   QStringLiteral("Search invoice # or customer…"), this);
+    connect(m_search, &QLineEdit::textChanged, &m_model, &InvoiceRegisterModel::setSearch);
+    filters->addWidget(m_search, 1);
+    m_sort = new core::CustomSelect(this);
+    QList<core::SelectOption> options;
+    for (const SortChoice &choice : sortChoices())
+        options.append({QString::number(static_cast<int>(choice.key)), choice.label});
+    m_sort->setOptions(options);
+    m_sort->setValue(options.first().value);
+    m_sort->setAccessibleName(QStringLiteral("Sort"));
+    m_sort->setMinimumWidth(170);
+    connect(m_sort, &core::CustomSelect::changed, this,
+            [this](const QString &value) { m_model.chooseSort(static_cast<InvoiceSort>(value.toInt())); });
+    filters->addWidget(m_sort);
+    outer->addLayout(filters);
+
+    m_pillRow = new QHBoxLayout;
+    m_pillRow->setSpacing(6);
+    for (const QString &status : kPillStatuses) {
+        auto *pill = makeButton({}, QStringLiteral("pill"), this);
+        pill->setCheckable(true);
+        connect(pill, &QPushButton::clicked, this, [this, status] { m_model.setStatusFilter(status); });
+        m_pills << pill;
+        m_pillRow->addWidget(pill);
+    }
+    m_pillRow->addStretch();
+    outer->addLayout(m_pillRow);
+
+    m_selectionBar = new QFrame(this);
+    m_selectionBar->setProperty("role", QStringLiteral("selectionBar"));
+    auto *bar = new QHBoxLayout(m_selectionBar);
+    bar->setContentsMargins(12, 6, 12, 6);
+    m_selectionCount = makeLabel({}, {}, m_selectionBar);
+    bar->addWidget(m_selectionCount, 1);
+    m_selectionExport = makeButton(QStringLiteral("Export CSV"), {}, m_selectionBar);
+    connect(m_selectionExport, &QPushButton::clicked, this, [this] {
+        exportRows(m_model.selectedRows());
+        m_model.clearSelection();
+    });
+    bar->addWidget(m_selectionExport);
+    auto *sendSelected = makeButton(QStringLiteral("📧 Send Selected"), {}, m_selectionBar);
+    connect(sendSelected, &QPushButton::clicked, this, &InvoiceRegisterScreen::sendSelected);
+    bar->addWidget(sendSelected);
+    auto *clear = makeButton(QStringLiteral("✕ Clear"), QStringLiteral("ghost"), m_selectionBar);
+    connect(clear, &QPushButton::clicked, &m_model, &InvoiceRegisterModel::clearSelection);
+    bar->addWidget(clear);
+    outer->addWidget(m_selectionBar);
+
+    m_table = new QTableWidget(this);
+    m_table->setAccessibleName(QStringLiteral("Invoices"));
+    m_table->setColumnCount(static_cast<int>(columns().size()) + 2);
+    QStringList headers{QString()};
+    for (const auto &column : columns())
+        headers << column.first;
+    headers << QString();
+    m_table->setHorizontalHeaderLabels(headers);
+    m_table->verticalHeader()->hide();
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->setDefaultSectionSize(48);
+    auto *head = m_table->horizontalHeader();
+    head->setSectionResizeMode(QHeaderView::ResizeToContents);
+    head->setSectionResizeMode(2, QHeaderView::Stretch);
+    head->setSectionsClickable(true);
+    connect(head, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section == 0) {
+            m_model.selectPage(!m_model.pageSelected());
+            return;
+        }
+        if (section - 1 < columns().size())
+            m_model.sortBy(columns()[section - 1].second);
+    });
+    connect(m_table, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (column != 0)
+            return;
+        const QString id = m_table->item(row, 0)->data(Qt::UserRole).toString();
+        m_model.setSelected(id, m_table->item(row, 0)->checkState() == Qt::Checked);
+    });
+    connect(m_table, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { openInvoice(m_table->item(row, 0)->data(Qt::UserRole).toString()); });
+    outer->addWidget(m_table, 1);
+    m_empty = makeLabel(QStringLiteral("Loading invoices…"), QStringLiteral("muted"), this);
+    m_empty->setAlignment(Qt::AlignCenter);
+    outer->addWidget(m_empty);
+
+    auto *footer = new QHBoxLayout;
+    m_summary = makeLabel({}, QStringLiteral("muted"), this);
+    footer->addWidget(m_summary, 1);
+    m_pager = new QHBoxLayout;
+    m_pager->setSpacing(4);
+    footer->addLayout(m_pager);
+    outer->addLayout(footer);
+
+    m_detail = new InvoiceDetailPanel(this);
+    m_detail->hide();
+    auto closeAndReload = [this](bool ok) {
+        if (ok) {
+            m_detail->hide();
+            reload();
+        }
+    };
+    connect(m_detail, &InvoiceDetailPanel::closeRequested, m_detail, &QWidget::hide);
+    connect(m_detail, &InvoiceDetailPanel::issueRequested, this,
+            [this, closeAndReload] { m_actions.issue(m_detail->invoiceId(), closeAndReload); });
+    connect(m_detail, &InvoiceDetailPanel::finalizeRequested, this,
+            [this, closeAndReload] { m_actions.finalize(m_detail->invoiceId(), closeAndReload); });
+    connect(m_detail, &InvoiceDetailPanel::editRequested, this, [this] {
+        m_context.navigator.navigate(QStringLiteral("/Sales/Createinvoices"),
+                                     QJsonObject{{"editDraft", m_detail->row().record}});
+    });
+    connect(m_detail, &InvoiceDetailPanel::printRequested, this, [this] {
+        m_context.navigator.navigate(QStringLiteral("/Sales/Invoices/") + m_detail->invoiceId() +
+                                     QStringLiteral("/print"));
+    });
+    connect(m_detail, &InvoiceDetailPanel::copyLinkRequested, this, [this] {
+        QString base = m_context.config.publicViewerUrl;
+        while (base.endsWith(u'/'))
+            base.chop(1);
+        QApplication::clipboard()->setText(base + QStringLiteral("/invoice/public/") + m_detail->row().publicToken);
+        core::notify().success(QStringLiteral("Invoice link copied to clipboard"));
+    });
+    connect(m_detail, &InvoiceDetailPanel::sendRequested, this, [this, closeAndReload] {
+        const InvoiceRow row = m_detail->row();
+        auto *dialog = new core::ModalOverlay(window());
+        dialog->setTitle(QStringLiteral("📧 Send Invoice"));
+        dialog->setMessage(row.number + QStringLiteral(" · ") + row.customer);
+        auto *email = identity::makeInput(QStringLiteral("Recipient Email"), QStringLiteral("customer@example.com"),
+                                          dialog->card());
+        auto *fields = new QVBoxLayout;
+        identity::addField(fields, QStringLiteral("Recipient Email"), email);
+        qobject_cast<QVBoxLayout *>(dialog->card()->layout())->insertLayout(2, fields);
+        auto *cancel = dialog->addButton(QStringLiteral("Cancel"), QStringLiteral("ghost"));
+        auto *send = dialog->addButton(QStringLiteral("Send Invoice"), QStringLiteral("primary"));
+        m_actions.customerEmail(row.customerId, [email](const QString &address) {
+            if (email->text().isEmpty())
+                email->setText(address);
+        });
+        auto go = [=, this] {
+            identity::setButtonText(send, QStringLiteral("Sending…"));
+            send->setEnabled(false);
+            m_actions.send(row.id, email->text(), [=](bool ok) {
+                dialog->deleteLater();
+                closeAndReload(ok);
+            });
+        };
+        connect(send, &QPushButton::clicked, dialog, go);
+        connect(dialog, &core::ModalOverlay::enterPressed, dialog, go);
+        connect(cancel, &QPushButton::clicked, dialog, &QObject::deleteLater);
+        connect(dialog, &core::ModalOverlay::escapePressed, dialog, &QObject::deleteLater);
+        dialog->fitCard();
+        dialog->present(email);
+    });
+    connect(m_detail, &InvoiceDetailPanel::voidRequested, this, [this, closeAndReload] {
+        const InvoiceRow row = m_detail->row();
+        auto *dialog = new core::ModalOverlay(window());
+        dialog->setTitle(QStringLiteral("🚫 Void Invoice"));
+        dialog->setMessage(row.number + QStringLiteral(" · This action cannot be undone."));
+        auto *reason = identity::makeInput(QStringLiteral("Reason"), {}, dialog->card());
+        auto *fields = new QVBoxLayout;
+        identity::addField(fields, QStringLiteral("Reason"), reason, QStringLiteral("(optional)"));
+        qobject_cast<QVBoxLayout *>(dialog->card()->layout())->insertLayout(2, fields);
+        auto *cancel = dialog->addButton(QStringLiteral("Cancel"), QStringLiteral("ghost"));
+        auto *confirmButton = dialog->addButton(QStringLiteral("Void Invoice"), QStringLiteral("danger"));
+        auto go = [=, this] {
+            identity::setButtonText(confirmButton, QStringLiteral("Voiding…"));
+            confirmButton->setEnabled(false);
+            m_actions.voidInvoice(row.id, reason->text(), [=](bool ok) {
+                dialog->deleteLater();
+                closeAndReload(ok);
+            });
+        };
+        connect(confirmButton, &QPushButton::clicked, dialog, go);
+        connect(dialog, &core::ModalOverlay::enterPressed, dialog, go);
+        connect(cancel, &QPushButton::clicked, dialog, &QObject::deleteLater);
+        connect(dialog, &core::ModalOverlay::escapePressed, dialog, &QObject::deleteLater);
+        dialog->fitCard();
+        dialog->present(reason);
+    });
+    refresh();
+}
+
+void InvoiceRegisterScreen::reload()
+{
+    m_loading = true;
+    refreshTable();
+    m_context.service.get(QStringLiteral("/api/invoices?limit=5000"), this, [this](const core::ServiceReply &reply) {
+        m_loading = false;
+        // A failed load keeps the list that is on screen.
+        if (reply.ok())
+            m_model.setInvoices(reply.data().toObject().value(u"invoices").toArray());
+        else
+            refresh();
+        if (m_detail->isVisible()) {
+            if (const InvoiceRow *row = m_model.row(m_detail->invoiceId()))
+                m_detail->showRow(*row);
+        }
+        if (!m_openAfterLoad.isEmpty())
+            openInvoice(std::exchange(m_openAfterLoad, QString()));
+    });
+}
+
+void InvoiceRegisterScreen::openInvoice(const QString &id)
+{
+    const InvoiceRow *row = m_model.row(id);
+    if (!row)
+        return;
+    m_detail->showRow(*row);
+    m_detail->show();
+    m_detail->raise();
+    resizeEvent(nullptr);
+}
+
+void InvoiceRegisterScreen::resizeEvent(QResizeEvent *event)
+{
+    if (event)
+        QWidget::resizeEvent(event);
+    const int perRow = width() >= 980 ? 4 : 2;
+    for (int i = 0; i < m_figureCards.size(); ++i)
+        m_figureGrid->addWidget(m_figureCards[i], i / perRow, i % perRow);
+    const int panelWidth = std::min(420, width() - 40);
+    m_detail->setGeometry(width() - panelWidth, 0, panelWidth, height());
+}
+
+void InvoiceRegisterScreen::refresh()
+{
+    refreshFigures();
+    refreshPills();
+    refreshTable();
+    refreshPager();
+    const int selected = static_cast<int>(m_model.selectedRows().size());
+    m_selectionBar->setVisible(selected > 0);
+    m_selectionCount->setText(QString::number(selected) + QStringLiteral(" selected"));
+    m_selectionExport->setVisible(m_permissions->can(u"invoices", u"export"));
+}
+
+void InvoiceRegisterScreen::refreshFigures()
+{
+    const RegisterFigures figures = m_model.figures();
+    const QString code = QStringLiteral("AED");
+    const QStringList values{core::formatMoney(figures.invoiced, code), core::formatMoney(figures.received, code),
+                             core::formatMoney(figures.outstanding, code), core::formatMoney(figures.overdue, code)};
+    const QStringList notes{QString::number(figures.count) + QStringLiteral(" invoices"),
+                            QString::number(figures.paidCount) + QStringLiteral(" paid"),
+                            QStringLiteral("Awaiting payment"),
+                            QString::number(figures.overdueCount) + QStringLiteral(" invoices past due")};
+    for (int i = 0; i < 4; ++i) {
+        m_figureValues[i]->setText(values[i]);
+        m_figureNotes[i]->setText(notes[i]);
+    }
+}
+
+void InvoiceRegisterScreen::refreshPills()
+{
+    for (int i = 0; i < m_pills.size(); ++i) {
+        const QString &status = kPillStatuses[i];
+        const QString label = status.isEmpty() ? QStringLiteral("All") : statusLabel(status);
+        identity::setButtonText(m_pills[i], QStringLiteral("%1 (%2)").arg(label).arg(m_model.statusCount(status)));
+        m_pills[i]->setChecked(m_model.statusFilter() == status);
+    }
+}
+
+void InvoiceRegisterScreen::refreshTable()
+{
+    const QList<const InvoiceRow *> rows = m_model.pageRows();
+    const QSignalBlocker blocker(m_table);
+    m_table->setUpdatesEnabled(false);
+    m_table->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const InvoiceRow &row = *rows[r];
+        auto *check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        check->setCheckState(m_model.selection().contains(row.id) ? Qt::Checked : Qt::Unchecked);
+        check->setData(Qt::UserRole, row.id);
+        check->setData(Qt::AccessibleTextRole, QStringLiteral("Select ") + row.number);
+        m_table->setItem(r, 0, check);
+        QString amount = core::formatMoney(row.amount, row.currency);
+        if (row.paid > 0 && row.paid < row.amount)
+            amount += QStringLiteral("\nPaid: ") + core::formatAmount(row.paid);
+        const QStringList cells{row.number,
+                                row.customer.isEmpty() ? QStringLiteral("—") : row.customer,
+                                core::formatDate(row.issueDate),
+                                core::formatDate(row.dueDate),
+                                QString::number(row.itemCount),
+                                amount,
+                                statusLabel(row.status)};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            if (c == 5)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == 6)
+                item->setData(Qt::UserRole, row.status);
+            m_table->setItem(r, c + 1, item);
+        }
+        auto *view = makeButton(QStringLiteral("View"), QStringLiteral("tableLink"), m_table);
+        connect(view, &QPushButton::clicked, this, [this, id = row.id] { openInvoice(id); });
+        m_table->setCellWidget(r, static_cast<int>(cells.size()) + 1, view);
+    }
+    m_table->setUpdatesEnabled(true);
+    const bool empty = rows.isEmpty();
+    m_table->setVisible(!empty);
+    m_empty->setVisible(empty);
+    m_empty->setText(m_loading ? QStringLiteral("Loading invoices…") : QStringLiteral("No invoices found."));
+}
+
+void InvoiceRegisterScreen::refreshPager()
+{
+    m_summary->setText(m_model.pageSummary());
+    identity::clearLayout(m_pager);
+    auto add = [this](const QString &text, int page, bool enabled, bool current) {
+        auto *button = makeButton(text, QStringLiteral("pageButton"), this);
+        button->setEnabled(enabled);
+        button->setProperty("current", current);
+        connect(button, &QPushButton::clicked, this, [this, page] { m_model.setPage(page); });
+        m_pager->addWidget(button);
+    };
+    add(QStringLiteral("← Prev"), m_model.page() - 1, m_model.page() > 1, false);
+    for (int page = 1; page <= m_model.pageCount(); ++page)
+        add(QString::number(page), page, true, page == m_model.page());
+    add(QStringLiteral("Next →"), m_model.page() + 1, m_model.page() < m_model.pageCount(), false);
+}
+
+void InvoiceRegisterScreen::exportRows(const QList<const InvoiceRow *> &rows)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export CSV"),
+                                                      folder + u'/' + exportFileName(), QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(core::csv::writeCsv(InvoiceRegisterModel::csvRows(rows))) < 0) {
+        core::notify().error(QStringLiteral("Could not write ") + path);
+        return;
+    }
+    core::notify().success(QStringLiteral("Exported %1 invoices").arg(rows.size()));
+}
+
+void InvoiceRegisterScreen::sendSelected()
+{
+    const QList<const InvoiceRow *> rows = m_model.selectedRows();
+    int sendable = 0;
+    for (const InvoiceRow *row : rows)
+        sendable += isSendable(*row) ? 1 : 0;
+    if (sendable == 0) {
+        core::notify().error(QStringLiteral("No sendable invoices in selection (need draft/unpaid/overdue/partial)"));
+        return;
+    }
+    core::ConfirmOptions options;
+    options.title = QStringLiteral("Send invoices");
+    options.message = QStringLiteral("Send %1 invoice(s) to their customers?").arg(sendable);
+    options.confirmLabel = QStringLiteral("Send");
+    QList<InvoiceRow> copies;
+    for (const InvoiceRow *row : rows)
+        copies.append(*row);
+    core::confirm(options, [this, copies](bool yes) {
+        if (!yes)
+            return;
+        QList<const InvoiceRow *> pointers;
+        for (const InvoiceRow &row : copies)
+            pointers.append(&row);
+        m_actions.sendMany(pointers, [this] {
+            m_model.clearSelection();
+            reload();
+        });
+    });
+}
+
+} // namespace tamarel::sales

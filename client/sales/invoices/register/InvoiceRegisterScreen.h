@@ -1,0 +1,82 @@
+#pragma once
+
+#include "sales/invoices/register/InvoiceActions.h"
+#include "sales/invoices/register/InvoiceRegisterModel.h"
+
+#include <QWidget>
+
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace tamarel::app {
+struct ClientContext;
+}
+namespace tamarel::core {
+class CustomSelect;
+class Permissions;
+class RealtimeSubscription;
+} // namespace tamarel::core
+
+namespace tamarel::sales {
+
+class InvoiceDetailPanel;
+
+// "/Sales/Invoices": key figures, search, status pills, sorting, the table
+// with pages of 200, selection with export and bulk send, and the detail panel.
+class InvoiceRegisterScreen : public QWidget {
+    Q_OBJECT
+public:
+    InvoiceRegisterScreen(app::ClientContext &context, const QString &location, QWidget *parent = nullptr);
+
+    InvoiceRegisterModel &model() { return m_model; }
+    bool loading() const { return m_loading; }
+    void reload();
+    void openInvoice(const QString &id);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void build();
+    void refresh();
+    void refreshFigures();
+    void refreshPills();
+    void refreshTable();
+    void refreshPager();
+    void exportRows(const QList<const InvoiceRow *> &rows);
+    void sendSelected();
+
+    app::ClientContext &m_context;
+    InvoiceRegisterModel m_model;
+    InvoiceActions m_actions;
+    core::Permissions *m_permissions;
+    core::RealtimeSubscription *m_realtime;
+    bool m_loading = false;
+    QString m_openAfterLoad;
+
+    QGridLayout *m_figureGrid = nullptr;
+    QList<QFrame *> m_figureCards;
+    QList<QLabel *> m_figureValues;
+    QList<QLabel *> m_figureNotes;
+    QPushButton *m_export = nullptr;
+    QLineEdit *m_search = nullptr;
+    core::CustomSelect *m_sort = nullptr;
+    QHBoxLayout *m_pillRow = nullptr;
+    QList<QPushButton *> m_pills;
+    QFrame *m_selectionBar = nullptr;
+    QLabel *m_selectionCount = nullptr;
+    QPushButton *m_selectionExport = nullptr;
+    QTableWidget *m_table = nullptr;
+    QLabel *m_empty = nullptr;
+    QLabel *m_summary = nullptr;
+    QHBoxLayout *m_pager = nullptr;
+    InvoiceDetailPanel *m_detail = nullptr;
+};
+
+} // namespace tamarel::sales

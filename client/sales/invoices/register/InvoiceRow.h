@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+namespace tamarel::sales {
+
+// One invoice of the register, as the service returned it.
+struct InvoiceRow {
+    QString id;
+    QString number;
+    QString customer;
+    QString customerId;
+    QString issueDate;
+    QString dueDate;
+    QString currency;
+    QString terms;
+    QString status; // the shown status: draft, unpaid, partial, paid, overdue, void or proforma
+    bool proforma = false;
+    double amount = 0;
+    double paid = 0;
+    double balance = 0;
+    double taxTotal = 0; // the service's own VAT of the invoice
+    int itemCount = 0;
+    QString publicToken;
+    QString voidReason;
+    QString convertedToNumber;
+    QJsonObject record;
+    QString searchText; // number and customer, lower-cased
+};
+
+InvoiceRow invoiceRowFrom(const QJsonObject &record);
+
+// The status an invoice shows: proformas as "proforma", "sent" and a missing
+// status as "unpaid".
+QString shownStatus(const QJsonObject &record);
+QString statusLabel(const QString &status);
+
+// Issued: counts towards receivables (not a draft, void or proforma).
+bool isIssued(const InvoiceRow &row);
+// Draft, unpaid, overdue or partial, and not a proforma.
+bool isSendable(const InvoiceRow &row);
+
+} // namespace tamarel::sales
