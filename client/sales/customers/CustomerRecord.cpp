@@ -46,12 +46,12 @@ QString customerStatus(const QJsonObject &customer)
     return status.isEmpty() ? QStringLiteral("active") : status;
 }
 
-QString statusLabel(const QString &status)
+QString customerStatusLabel(const QString &status)
 {
     return status.isEmpty() ? status : status.left(1).toUpper() + status.mid(1);
 }
 
-QString statusTone(const QString &status)
+QString customerStatusTone(const QString &status)
 {
     if (status == QStringLiteral("active"))
         return QStringLiteral("green");

@@ -15,9 +15,9 @@ QString customerInitials(const QString &name);
 // "active", "pending" or "inactive"; a record without a status is active.
 QString customerStatus(const QJsonObject &customer);
 // The status with a capital first letter.
-QString statusLabel(const QString &status);
+QString customerStatusLabel(const QString &status);
 // Badge tone of a status: green, amber or grey.
-QString statusTone(const QString &status);
+QString customerStatusTone(const QString &status);
 // Company and e-mail joined by " · " ("N/A" ignored), else the phone, else "No contact info".
 QString contactLine(const QJsonObject &customer);
 // `customerDisplayName`, or "Unnamed" when empty.

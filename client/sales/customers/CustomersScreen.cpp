@@ -41,8 +41,8 @@ const QList<std::pair<CustomerListModel::SortKey, QString>> kSortKeys{
 
 QLabel *statusBadge(const QString &status, QWidget *parent)
 {
-    auto *badge = makeLabel(statusLabel(status), QStringLiteral("roleBadge"), parent);
-    badge->setProperty("tone", statusTone(status));
+    auto *badge = makeLabel(customerStatusLabel(status), QStringLiteral("roleBadge"), parent);
+    badge->setProperty("tone", customerStatusTone(status));
     badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return badge;
 }
@@ -157,7 +157,7 @@ CustomersScreen::CustomersScreen(app::ClientContext &context, QWidget *parent)
     column->addStretch();
 
     for (const QString &status : CustomerListModel::statusFilters()) {
-        auto *pill = makeButton(statusLabel(status), QStringLiteral("filterPill"), list);
+        auto *pill = makeButton(customerStatusLabel(status), QStringLiteral("filterPill"), list);
         pill->setCheckable(true);
         connect(pill, &QPushButton::clicked, m_model, [this, status] { m_model->setStatusFilter(status); });
         m_pills->addWidget(pill);

@@ -1,0 +1,148 @@
+// Customer list and form models against a live service.
+
+#include "OrganizationFixture.h"
+
+#include "core/guard/UnsavedChangesGuard.h"
+#include "sales/customers/CustomerFormModel.h"
+#include "sales/customers/CustomerListLoader.h"
+#include "sales/customers/CustomerListModel.h"
+
+#include <QJsonArray>
+
+using namespace tamarel;
+using sales::CustomerFormModel;
+
+namespace {
+
+class CustomerServiceTest : public OrganizationTest {
+protected:
+    void fillBusiness(CustomerFormModel &form)
+    {
+        form.setText("customerDisplayName", "Gulf Star Trading");
+        form.setText("companyName", "Gulf Star Trading LLC");
+        form.setText("trnNumber", "100123456700003");
+        form.setText("tradeLicenseNumber", "TL-12345678");
+        form.setText("registrationDate", "2020-01-05");
+        form.setText("licenseExpiryDate", "2027-01-04");
+    }
+};
+
+struct ProblemCase {
+    const char *type;
+    const char *missing;
+    const char *message;
+    bool customFields;
+};
+class CustomerFormChecks : public OrganizationTest, public testing::WithParamInterface<ProblemCase> {};
+
+TEST_P(CustomerFormChecks, FirstMissingFieldStopsTheSave)
+{
+    CustomerFormModel form(context(), {}, m_time.schedule());
+    form.setText("customerType", GetParam().type);
+    for (const char *key :
+         {"customerDisplayName", "trnNumber", "tradeLicenseNumber", "registrationDate", "licenseExpiryDate"})
+        form.setText(key, "x");
+    form.setText(GetParam().missing, "  ");
+    const auto problem = form.problem();
+    if (!*GetParam().message) {
+        EXPECT_FALSE(problem.has_value());
+        return;
+    }
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->message, GetParam().message);
+    EXPECT_EQ(problem->customFieldsTab, GetParam().customFields);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Customers, CustomerFormChecks,
+    testing::Values(ProblemCase{"business", "customerDisplayName", "Customer display name is required", false},
+                    ProblemCase{"individual", "trnNumber", "TRN Number is required", false},
+                    ProblemCase{"business", "tradeLicenseNumber", "Trade License Number is required", true},
+                    ProblemCase{"business", "registrationDate", "Registration Date is required", true},
+                    ProblemCase{"business", "licenseExpiryDate", "License Expiry Date is required", true},
+                    ProblemCase{"individual", "tradeLicenseNumber", "", false}));
+
+TEST_F(CustomerServiceTest, CreatedCustomerReachesTheSharedLoaderAndTheListReturns)
+{
+    CustomerFormModel form(context(), {}, m_time.schedule());
+    fillBusiness(form);
+    form.setText("paymentTerms", "Custom");
+    form.setText("no_of_days", "45");
+    form.setText("credit_limit", "abc");
+    form.addTag(" vip ");
+    form.addTag(" ");
+    form.save();
+    ASSERT_TRUE(waitUntil([&] { return !form.saving(); }));
+    EXPECT_EQ(toasts(), (QStringList{"Customer added successfully!", "Customer created successfully!"}));
+    EXPECT_FALSE(core::unsavedChanges().dirty());
+    EXPECT_TRUE(form.text("customerDisplayName").isEmpty()) << "the form starts over";
+    m_time.advance(CustomerFormModel::kReturnDelayMs);
+    EXPECT_EQ(m_navigator.visits, QStringList{"/Sales/Customers"});
+
+    sales::CustomerListLoader loader(m_service);
+    loader.ensureLoaded();
+    ASSERT_TRUE(waitUntil([&] { return loader.loaded(); }));
+    ASSERT_EQ(loader.records().size(), 1);
+    const QJsonObject saved = loader.records().first().toObject();
+    EXPECT_EQ(saved.value("trnNumber"), "100123456700003");
+    EXPECT_EQ(saved.value("payment_terms"), "Custom");
+    EXPECT_EQ(saved.value("no_of_days").toDouble(), 45);
+    EXPECT_EQ(saved.value("credit_limit").toDouble(), 0);
+    EXPECT_EQ(saved.value("reporting_tags").toArray(), QJsonArray{"vip"});
+    EXPECT_EQ(saved.value("custom_fields").toObject().value("tradeLicenseNumber"), "TL-12345678");
+}
+
+TEST_F(CustomerServiceTest, EditingKeepsCreditUsedLegalFormAndOtherCustomFields)
+{
+    const auto created = call("POST", "/api/customers/addcustomers",
+                              {{"customerDisplayName", "Al Noor"},
+                               {"trnNumber", "100"},
+                               {"customerType", "individual"},
+                               {"credit_used", 750},
+                               {"legalForm", "LLC"},
+                               {"payment_terms", "Net 30"},
+                               {"custom_fields", QJsonObject{{"trlNumber", "TRL-9"}}}});
+    ASSERT_TRUE(created.ok());
+    const QString id = created.data().toObject().value("_id").toString();
+    CustomerFormModel form(context(), id, m_time.schedule());
+    form.open();
+    ASSERT_TRUE(waitUntil([&] { return form.text("customerDisplayName") == "Al Noor"; }));
+    EXPECT_EQ(form.text("paymentTerms"), "Net 30");
+    form.setText("city", "Sharjah");
+    form.save();
+    ASSERT_TRUE(waitUntil([&] { return !form.saving(); }));
+    EXPECT_EQ(lastToast(), "Customer updated successfully!");
+    const QJsonObject saved = call("GET", "/api/customers/" + id).data().toObject();
+    EXPECT_EQ(saved.value("credit_used").toDouble(), 750);
+    EXPECT_EQ(saved.value("legalForm"), "LLC");
+    EXPECT_EQ(saved.value("city"), "Sharjah");
+    EXPECT_EQ(saved.value("custom_fields").toObject().value("trlNumber"), "TRL-9");
+}
+
+TEST_F(CustomerServiceTest, ListShowsReceivablesPagesAndExportsEveryCustomer)
+{
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(call("POST", "/api/customers/addcustomers",
+                         {{"customerDisplayName", QStringLiteral("Customer %1").arg(i, 2, 10, QChar('0'))},
+                          {"trnNumber", "1"},
+                          {"companyName", i == 3 ? "Say \"Hi\" LLC" : ""}})
+                        .ok());
+    sales::CustomerListModel list(context());
+    list.load();
+    ASSERT_TRUE(waitUntil([&] { return list.state() == sales::CustomerListModel::State::Ready; }));
+    EXPECT_EQ(list.footerText(), "Showing 1–10 of 12");
+    list.setPage(2);
+    EXPECT_EQ(list.footerText(), "Showing 11–12 of 12");
+    list.setSearch("say \"hi");
+    ASSERT_EQ(list.suggestions().size(), 1);
+    EXPECT_EQ(list.suggestions().first().value("customerDisplayName"), "Customer 03");
+    list.setSearch("zzz");
+    EXPECT_EQ(list.noResultsText(), "No results for \"zzz\"");
+    const QString csv = QString::fromUtf8(list.exportCsv());
+    EXPECT_TRUE(csv.startsWith("\"Code\",\"Name\",\"Company\",\"Email\",\"Phone\",\"Status\"\r\n"));
+    EXPECT_TRUE(csv.contains("\"Say \"\"Hi\"\" LLC\""));
+    EXPECT_EQ(csv.count("\r\n"), 13);
+    EXPECT_TRUE(list.canExport()) << "the owner may export";
+}
+
+} // namespace
