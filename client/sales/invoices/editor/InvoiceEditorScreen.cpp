@@ -85,7 +85,7 @@ void setTextQuietly(QPlainTextEdit *field, const QString &text)
 
 } // namespace
 
-InvoiceEditorScreen::InvoiceEditorScreen(app::ClientContext &context, const QString &, QWidget *parent)
+InvoiceEditorScreen::InvoiceEditorScreen(app::ClientContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_loader(context.service, this)

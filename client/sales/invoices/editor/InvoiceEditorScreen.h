@@ -31,7 +31,7 @@ namespace tamarel::sales {
 class InvoiceEditorScreen : public QWidget {
     Q_OBJECT
 public:
-    InvoiceEditorScreen(app::ClientContext &context, const QString &location, QWidget *parent = nullptr);
+    explicit InvoiceEditorScreen(app::ClientContext &context, QWidget *parent = nullptr);
 
     InvoiceEditorController &controller() { return m_controller; }
 

@@ -67,7 +67,7 @@ const QList<std::pair<QString, InvoiceSort>> &columns()
 
 } // namespace
 
-InvoiceRegisterScreen::InvoiceRegisterScreen(app::ClientContext &context, const QString &, QWidget *parent)
+InvoiceRegisterScreen::InvoiceRegisterScreen(app::ClientContext &context, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_actions(context.service, this)

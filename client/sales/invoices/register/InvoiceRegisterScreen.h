@@ -32,7 +32,7 @@ class InvoiceDetailPanel;
 class InvoiceRegisterScreen : public QWidget {
     Q_OBJECT
 public:
-    InvoiceRegisterScreen(app::ClientContext &context, const QString &location, QWidget *parent = nullptr);
+    explicit InvoiceRegisterScreen(app::ClientContext &context, QWidget *parent = nullptr);
 
     InvoiceRegisterModel &model() { return m_model; }
     bool loading() const { return m_loading; }
