@@ -23,36 +23,6 @@ void ManualTime::advance(int ms)
     m_now = until;
 }
 
-LiveService::LiveService(bool oneTimeCodes)
-    : m_process(QStringLiteral(TAMAREL_SERVER_BINARY),
-                {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data-dir"), m_dir.path(),
-                 QStringLiteral("--database"), m_dir.filePath(QStringLiteral("t.db")), QStringLiteral("--otp"),
-                 oneTimeCodes ? QStringLiteral("on") : QStringLiteral("off")})
-{
-    QSignalSpy ready(&m_process, &core::LocalService::ready);
-    m_process.start();
-    if (ready.wait(20000))
-        m_url = ready.first().first().toUrl();
-}
-
-QString LiveService::lastCodeFor(const QString &email) const
-{
-    // Outbox files are named by the time they were written, so the last name is the newest.
-    QDir outbox(m_dir.filePath(QStringLiteral("outbox")));
-    const QStringList names = outbox.entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name | QDir::Reversed);
-    static const QRegularExpression codeLine(QStringLiteral(R"(\n[ ]+(\d{6})\r?\n)"));
-    for (const QString &name : names) {
-        QFile file(outbox.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        const auto match = codeLine.match(text);
-        if (text.contains(QStringLiteral("To: ") + email, Qt::CaseInsensitive) && match.hasMatch())
-            return match.captured(1);
-    }
-    return {};
-}
-
 IdentityTest::IdentityTest(bool oneTimeCodes)
     : m_live(oneTimeCodes)
 {

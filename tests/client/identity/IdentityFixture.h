@@ -4,13 +4,13 @@
 #include "app/Navigator.h"
 #include "core/notify/Notifier.h"
 #include "core/permissions/PermissionCache.h"
-#include "core/service/LocalService.h"
 #include "core/service/ServiceClient.h"
 #include "core/session/AuthStore.h"
 #include "core/session/SecretStore.h"
 #include "core/storage/KeyValueStore.h"
 #include "identity/account/Schedule.h"
 #include "shell/config/AppConfig.h"
+#include "support/LiveService.h"
 #include "support/QtPrinters.h"
 
 #include <QTemporaryDir>
@@ -43,21 +43,6 @@ public:
 private:
     int m_now = 0;
     std::multimap<int, std::function<void()>> m_due;
-};
-
-// A real tamarel-server on loopback with its own data folder, one per test.
-class LiveService {
-public:
-    explicit LiveService(bool oneTimeCodes);
-
-    QUrl url() const { return m_url; }
-    // The newest one-time code mailed to `email`.
-    QString lastCodeFor(const QString &email) const;
-
-private:
-    QTemporaryDir m_dir;
-    tamarel::core::LocalService m_process;
-    QUrl m_url;
 };
 
 // One signed-out client: storage, session, service client and permission
