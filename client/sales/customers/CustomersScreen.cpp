@@ -84,7 +84,7 @@ CustomersScreen::CustomersScreen(app::ClientContext &context, QWidget *parent)
     summaryColumn->setContentsMargins(20, 16, 20, 16);
     summaryColumn->setSpacing(4);
     summaryColumn->addWidget(makeLabel(QStringLiteral("Total Receivables"), QStringLiteral("muted"), summary));
-    m_total = makeLabel({}, QStringLiteral("bigNumber"), summary);
+    m_total = makeLabel({}, QStringLiteral("heroFigure"), summary);
     m_average = makeLabel({}, QStringLiteral("muted"), summary);
     summaryColumn->addWidget(m_total);
     summaryColumn->addWidget(m_average);
