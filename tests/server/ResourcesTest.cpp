@@ -1,4 +1,4 @@
-#include "support/TestServer.h"
+#include "support/OrganizationFixture.h"
 
 #include <QJsonArray>
 
@@ -12,32 +12,17 @@ namespace {
 using namespace tamarel::test;
 
 // The resource engine through a declared kind, customers, on both databases.
-class Resources : public testing::TestWithParam<Backend> {
+class Resources : public OrganizationFixture {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == Backend::Postgres && postgresUrl().empty()) {
-            GTEST_SKIP() << "TAMAREL_TEST_PG_URL is not set";
-        }
-        server = std::make_unique<TestServer>(GetParam());
-        alice = server->signUpAndIn("alice");
-        org = server->createOrganization(alice);
-    }
-
     Reply call(const std::string &method, const std::string &target, const QJsonObject &body = {},
                const Account *as = nullptr, const std::string &orgId = {})
     {
-        const auto &who = as ? *as : alice;
-        return server->client().send(method, target, body, inOrganization(who.token, orgId.empty() ? org : orgId));
+        return callIn(as ? *as : alice, orgId.empty() ? org : orgId, method, target, body);
     }
     Reply create(const QJsonObject &body, const Account *as = nullptr, const std::string &orgId = {})
     {
         return call("POST", "/api/customers", body, as, orgId);
     }
-
-    std::unique_ptr<TestServer> server;
-    Account alice;
-    std::string org;
 };
 
 TEST_P(Resources, CreateStampsIdentityOwnerAndNumberWhateverTheBodySays)
