@@ -2,6 +2,7 @@
 
 #include "server/auth/AccountHandlers.h"
 #include "server/auth/ProfileHandlers.h"
+#include "server/files/FileHandlers.h"
 #include "server/finance/ExchangeRateHandlers.h"
 #include "server/inventory/ItemHandlers.h"
 #include "server/invitations/InvitationHandlers.h"
@@ -16,6 +17,7 @@
 #include "server/render/PublicDocuments.h"
 #include "server/resources/Numbering.h"
 #include "server/resources/ResourceHandlers.h"
+#include "server/sales/CustomerDocuments.h"
 #include "server/sales/CustomerHandlers.h"
 #include "server/sales/InvoiceHandlers.h"
 #include "server/search/SearchHandlers.h"
@@ -159,6 +161,15 @@ void addRoutes(net::Router &router)
         router.add({"GET", "/" + kind->filePrefix + "/public/:token", render::publicPage(*kind), Access::Public});
     }
     router.add({"GET", "/portal/portal.js", render::portalScript, Access::Public});
+
+    // Customer documents: files kept by the service, addressed by id within the
+    // organization; a caller's URL is never fetched.
+    router.add({"POST", "/api/documents/upload", files::uploadDocument, Access::Org, files::kUploadBodyLimit});
+    router.add({"GET", "/api/documents/proxy", files::proxyDocument, Access::Org});
+    router.add({"GET", "/api/documents/:id", files::downloadDocument, Access::Org});
+    router.add({"POST", "/api/customers/:id/documents",
+                [customers](net::Context &context) { return sales::attachCustomerDocument(context, *customers); },
+                Access::Org});
 }
 
 } // namespace tamarel::server

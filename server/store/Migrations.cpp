@@ -230,6 +230,13 @@ const std::vector<Migration> &migrations()
                   in_receivables INTEGER NOT NULL DEFAULT 0))",
              "CREATE INDEX invoice_amounts_customer ON invoice_amounts(org_id, customer_id)",
          }},
+        // Uploaded files carry the category they were sent under and the kind of
+        // document they are; both are labels only, never part of where a file lives.
+        {21,
+         {
+             "ALTER TABLE files ADD COLUMN category TEXT NOT NULL DEFAULT ''",
+             "ALTER TABLE files ADD COLUMN doc_type TEXT NOT NULL DEFAULT ''",
+         }},
     };
     return list;
 }

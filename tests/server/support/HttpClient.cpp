@@ -42,6 +42,9 @@ template <class Stream> Reply readReply(Stream &stream)
     reply.body = response.body();
     reply.json = parse(reply.body);
     reply.closed = !response.keep_alive();
+    for (const auto &field : response) {
+        reply.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+    }
     return reply;
 }
 
@@ -50,6 +53,16 @@ template <class Stream> Reply readReply(Stream &stream)
 std::string Reply::message() const
 {
     return json.value("message").toString().toStdString();
+}
+
+std::string Reply::header(const std::string &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (beast::iequals(key, name)) {
+            return value;
+        }
+    }
+    return {};
 }
 
 std::string Reply::data(const char *field) const

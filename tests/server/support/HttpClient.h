@@ -17,8 +17,11 @@ struct Reply {
     QJsonObject json;
     std::string body;
     bool closed = false; // the server closed the connection after answering
+    std::vector<std::pair<std::string, std::string>> headers;
 
     std::string message() const;
+    // Case-insensitive; empty when absent.
+    std::string header(const std::string &name) const;
     std::string data(const char *field) const;
 };
 
