@@ -53,7 +53,8 @@ struct Application::Parts {
         : config(std::move(configValue))
         , clock(clockRef)
         , workers(std::max(4u, ioThreads(config) * 2))
-        , db(store::Database::open(config.database, workers))
+        // io threads answer read-only routes themselves where reads never wait.
+        , db(store::Database::open(config.database, workers + ioThreads(config)))
         , signer(tokenSecret(config))
         , hasher(ioThreads(config))
         , throttle(clock)
@@ -63,7 +64,7 @@ struct Application::Parts {
         })
         , notices(store::NoticeChannel::open(config.database, [this](std::string_view notice) { hub.receive(notice); }))
         , services{config, clock, *db, hub, mailer, signer, hasher, throttle}
-        , gate(signer, *db, clock)
+        , gate(signer, clock)
         , dispatcher(router, gate, services)
     {
         if (notices) {

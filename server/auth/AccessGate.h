@@ -4,9 +4,6 @@
 
 namespace tamarel::server {
 class Clock;
-namespace store {
-class Database;
-}
 } // namespace tamarel::server
 
 namespace tamarel::server::auth {
@@ -17,14 +14,13 @@ class TokenSigner;
 // be one this service issued and has not revoked. X-Org-ID → membership.
 class AccessGate final : public net::Gatekeeper {
 public:
-    AccessGate(const TokenSigner &signer, store::Database &db, const Clock &clock);
+    AccessGate(const TokenSigner &signer, const Clock &clock);
 
-    std::optional<Principal> authenticate(std::string_view token) override;
-    std::optional<Membership> admit(const Principal &user, const std::string &orgId) override;
+    std::optional<Principal> authenticate(store::Session &session, std::string_view token) override;
+    std::optional<Membership> admit(store::Session &session, const Principal &user, const std::string &orgId) override;
 
 private:
     const TokenSigner &signer_;
-    store::Database &db_;
     const Clock &clock_;
 };
 

@@ -5,6 +5,7 @@
 #include "server/net/Http.h"
 #include "server/net/Router.h"
 #include "server/net/Url.h"
+#include "server/store/Database.h"
 
 #include <QJsonObject>
 
@@ -36,6 +37,31 @@ public:
     void setUser(Principal user) { user_ = std::move(user); }
     void setMembership(Membership membership) { membership_ = std::move(membership); }
 
+    // Reads in the request's open transaction when the route is read-only, else in one of its own.
+    template <class Work> auto read(Work &&work) const
+    {
+        if (shared_) {
+            return work(*shared_);
+        }
+        return services_.db.read(std::forward<Work>(work));
+    }
+
+    // While it lives, Context::read uses `session`.
+    class SharedRead {
+    public:
+        SharedRead(Context &context, store::Session &session)
+            : context_(context)
+        {
+            context_.shared_ = &session;
+        }
+        ~SharedRead() { context_.shared_ = nullptr; }
+        SharedRead(const SharedRead &) = delete;
+        SharedRead &operator=(const SharedRead &) = delete;
+
+    private:
+        Context &context_;
+    };
+
 private:
     const HttpRequest &request_;
     Services &services_;
@@ -44,6 +70,7 @@ private:
     QJsonObject body_;
     std::optional<Principal> user_;
     std::optional<Membership> membership_;
+    store::Session *shared_ = nullptr;
 };
 
 } // namespace tamarel::server::net

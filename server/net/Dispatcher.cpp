@@ -5,7 +5,7 @@
 #include "server/net/Context.h"
 #include "server/net/Reply.h"
 #include "server/net/Url.h"
-#include "server/store/Session.h"
+#include "server/store/Database.h"
 
 #include <cstdio>
 
@@ -39,9 +39,18 @@ Dispatcher::Dispatcher(const Router &router, Gatekeeper &gatekeeper, Services &s
 {
 }
 
-std::size_t Dispatcher::bodyLimit(std::string_view method, std::string_view target) const
+std::optional<Principal> Dispatcher::authenticate(std::string_view token) const
 {
-    return router_.bodyLimit(method, splitTarget(target).path);
+    return services_.db.read([&](store::Session &session) { return gatekeeper_.authenticate(session, token); });
+}
+
+Dispatcher::Plan Dispatcher::plan(std::string_view method, std::string_view target) const
+{
+    const auto found = router_.match(method, splitTarget(target).path);
+    if (!found.route) {
+        return {};
+    }
+    return {found.route->bodyLimit, found.route->readOnly && services_.db.readsNeverWait()};
 }
 
 HttpResponse Dispatcher::handle(const HttpRequest &request) const
@@ -84,27 +93,42 @@ HttpResponse Dispatcher::route(const HttpRequest &request) const
     }
 
     Context context(request, services_, std::move(found.params), std::move(*query), std::move(body));
-    const auto access = found.route->access;
-    if (access != Access::Public) {
-        const auto token = bearerToken(request);
-        if (token.empty()) {
-            throw ApiError::unauthorized();
-        }
-        auto user = gatekeeper_.authenticate(token);
-        if (!user) {
-            throw ApiError::unauthorized("Your session has expired. Please log in again.");
-        }
-        context.setUser(std::move(*user));
+    const auto &matched = *found.route;
+    if (matched.access == Access::Public) {
+        return matched.handler(context);
     }
+    // The caller is admitted in one read transaction; a read-only handler reads in it too.
+    auto response = services_.db.read([&](store::Session &session) -> std::optional<HttpResponse> {
+        admit(context, session, matched.access);
+        if (!matched.readOnly) {
+            return std::nullopt;
+        }
+        const Context::SharedRead shared(context, session);
+        return matched.handler(context);
+    });
+    return response ? std::move(*response) : matched.handler(context);
+}
+
+void Dispatcher::admit(Context &context, store::Session &session, Access access) const
+{
+    const auto token = bearerToken(context.request());
+    if (token.empty()) {
+        throw ApiError::unauthorized();
+    }
+    auto user = gatekeeper_.authenticate(session, token);
+    if (!user) {
+        throw ApiError::unauthorized("Your session has expired. Please log in again.");
+    }
+    context.setUser(std::move(*user));
     if (access == Access::Org || access == Access::OrgInPath) {
-        const auto orgId = access == Access::Org ? std::string(request.header("x-org-id")) : context.param("id");
-        auto membership = orgId.empty() ? std::nullopt : gatekeeper_.admit(context.user(), orgId);
+        const auto orgId =
+            access == Access::Org ? std::string(context.request().header("x-org-id")) : context.param("id");
+        auto membership = orgId.empty() ? std::nullopt : gatekeeper_.admit(session, context.user(), orgId);
         if (!membership) {
             throw ApiError::forbidden("You are not a member of this organization");
         }
         context.setMembership(std::move(*membership));
     }
-    return found.route->handler(context);
 }
 
 } // namespace tamarel::server::net

@@ -4,6 +4,7 @@
 #include "server/core/Services.h"
 #include "server/net/Http.h"
 #include "server/net/Router.h"
+#include "server/store/Session.h"
 
 #include <optional>
 #include <string>
@@ -11,29 +12,40 @@
 
 namespace tamarel::server::net {
 
-// Who the caller is: implemented by the accounts and organizations modules.
+// Who the caller is: implemented by the accounts and organizations modules. Both
+// calls read inside the transaction the dispatcher opened for the request.
 class Gatekeeper {
 public:
     virtual ~Gatekeeper() = default;
     // A valid, unexpired, unrevoked token → its user.
-    virtual std::optional<Principal> authenticate(std::string_view token) = 0;
+    virtual std::optional<Principal> authenticate(store::Session &session, std::string_view token) = 0;
     // The user's membership of `orgId`; nothing when not a member.
-    virtual std::optional<Membership> admit(const Principal &user, const std::string &orgId) = 0;
+    virtual std::optional<Membership> admit(store::Session &session, const Principal &user,
+                                            const std::string &orgId) = 0;
 };
 
 // Turns a complete request into a response: routing, query and JSON parsing,
-// authentication and organization admission by the route's access, the handler,
-// and every failure into `{message, error}` with its status.
+// authentication and organization admission by the route's access (one read
+// transaction, which a read-only route's handler shares), the handler, and every
+// failure into `{message, error}` with its status.
 class Dispatcher {
 public:
     Dispatcher(const Router &router, Gatekeeper &gatekeeper, Services &services);
 
     HttpResponse handle(const HttpRequest &request) const;
-    std::size_t bodyLimit(std::string_view method, std::string_view target) const;
-    std::optional<Principal> authenticate(std::string_view token) const { return gatekeeper_.authenticate(token); }
+    // What a session needs once the header names the route: the body limit, and
+    // whether to answer on its own thread (a read-only route on a database whose
+    // reads never wait) rather than hand the request to the worker pool.
+    struct Plan {
+        std::size_t bodyLimit = kDefaultBodyLimit;
+        bool atOnce = false;
+    };
+    Plan plan(std::string_view method, std::string_view target) const;
+    std::optional<Principal> authenticate(std::string_view token) const;
 
 private:
     HttpResponse route(const HttpRequest &request) const;
+    void admit(Context &context, store::Session &session, Access access) const;
 
     const Router &router_;
     Gatekeeper &gatekeeper_;

@@ -96,7 +96,10 @@ private:
         }
         auto &header = parser_->get();
         upgrade_ = websocket::is_upgrade(header);
-        const auto limit = upgrade_ ? 0 : state_.dispatcher.bodyLimit(sv(header.method_string()), sv(header.target()));
+        const auto plan = upgrade_ ? Dispatcher::Plan{0, false}
+                                   : state_.dispatcher.plan(sv(header.method_string()), sv(header.target()));
+        const auto limit = plan.bodyLimit;
+        atOnce_ = plan.atOnce;
         // Refused on the declared length, before a byte of the body is read.
         if (const auto length = parser_->content_length(); length && *length > limit) {
             return refuse(413, "The request body is too large");
@@ -145,6 +148,9 @@ private:
         request.remoteAddress = remote_;
         keepAlive_ = message.keep_alive();
         version_ = message.version();
+        if (atOnce_) {
+            return write(state_.dispatcher.handle(request));
+        }
         asio::post(state_.workers,
                    [self = this->shared_from_this(), request = std::move(request), guard = state_.work()]() mutable {
                        auto response = self->state_.dispatcher.handle(request);
@@ -255,6 +261,7 @@ private:
     bool refused_ = false;
     bool waiting_ = false;
     bool firstRequest_ = true;
+    bool atOnce_ = false;
 };
 
 } // namespace tamarel::server::net

@@ -22,6 +22,15 @@ HttpResponse ok(const QJsonValue &data, std::string_view message)
     return withData(200, data, message);
 }
 
+HttpResponse okStored(std::string_view data)
+{
+    constexpr std::string_view head = "{\"data\":";
+    HttpResponse response;
+    response.body.reserve(head.size() + data.size() + 1);
+    response.body.append(head).append(data).push_back('}');
+    return response;
+}
+
 HttpResponse created(const QJsonValue &data, std::string_view message)
 {
     return withData(201, data, message);

@@ -11,6 +11,8 @@ namespace tamarel::server::net {
 
 // Success bodies carry the payload in `data`, with an optional `message`.
 HttpResponse ok(const QJsonValue &data, std::string_view message = {});
+// `data` is JSON text as stored (a record's body), sent as it is.
+HttpResponse okStored(std::string_view data);
 HttpResponse created(const QJsonValue &data, std::string_view message = {});
 // A body the caller composed whole, for answers with other top-level fields.
 HttpResponse json(int status, const QJsonObject &body);

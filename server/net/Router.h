@@ -28,6 +28,10 @@ struct Route {
     Handler handler;
     Access access = Access::User;
     std::size_t bodyLimit = kDefaultBodyLimit;
+    // The handler only reads the database (through Context::read) and has no other
+    // effect, so it may run again on a retry: it shares the read transaction that
+    // admitted the caller instead of opening its own.
+    bool readOnly = false;
 };
 
 using PathParams = std::vector<std::pair<std::string, std::string>>;

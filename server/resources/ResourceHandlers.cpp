@@ -73,7 +73,7 @@ net::Handler listRecords(std::shared_ptr<const Resource> resource)
         if (orgs::seesOwnRecordsOnly(context.membership(), resource->module)) {
             filters.push_back({store::DocumentColumn::Owner, resource->ownerField, context.user().userId});
         }
-        const auto documents = context.services().db.read([&](store::Session &session) {
+        const auto documents = context.read([&](store::Session &session) {
             return store::listDocuments(session, context.orgId(), resource->kind, filters, limit);
         });
         QJsonArray records;
@@ -88,10 +88,9 @@ net::Handler getRecord(std::shared_ptr<const Resource> resource)
 {
     return [resource](net::Context &context) {
         orgs::requireRight(context.membership(), resource->module, Action::View);
-        const auto document =
-            context.services().db.read([&](store::Session &session) { return found(session, *resource, context); });
+        const auto document = context.read([&](store::Session &session) { return found(session, *resource, context); });
         requireOnRecord(context, *resource, Action::View, document);
-        return net::ok(recordOf(document));
+        return net::okStored(document.body);
     };
 }
 
@@ -197,9 +196,17 @@ std::shared_ptr<const Resource> addResource(net::Router &router, Resource declar
     auto resource = std::make_shared<const Resource>(std::move(declaration));
     const auto collection = "/api/" + resource->path;
     const auto item = collection + "/:id";
-    router.add({"GET", collection, listRecords(resource), net::Access::Org});
+    router.add({.method = "GET",
+                .pattern = collection,
+                .handler = listRecords(resource),
+                .access = net::Access::Org,
+                .readOnly = true});
     router.add({"POST", collection, createRecord(resource), net::Access::Org});
-    router.add({"GET", item, getRecord(resource), net::Access::Org});
+    router.add({.method = "GET",
+                .pattern = item,
+                .handler = getRecord(resource),
+                .access = net::Access::Org,
+                .readOnly = true});
     router.add({"PUT", item, updateRecord(resource), net::Access::Org});
     router.add({"DELETE", item, deleteRecord(resource), net::Access::Org});
     return resource;

@@ -30,6 +30,8 @@ public:
 
     virtual ~Database();
     virtual Dialect dialect() const = 0;
+    // Whether a read waits on nothing: neither the network nor other transactions.
+    virtual bool readsNeverWait() const { return false; }
 
     template <class Work> auto write(Work &&work) { return transact(true, std::forward<Work>(work)); }
     template <class Work> auto read(Work &&work) { return transact(false, std::forward<Work>(work)); }

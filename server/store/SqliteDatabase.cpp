@@ -51,8 +51,9 @@ public:
     Dialect dialect() const override { return Dialect::Sqlite; }
 
     // Writers take the lock at BEGIN, so two writers never deadlock upgrading a read lock.
-    void begin(bool forWrite) override { plain(forWrite ? "BEGIN IMMEDIATE" : "BEGIN"); }
-    void commit() override { plain("COMMIT"); }
+    // Both run as kept statements: every request opens a transaction.
+    void begin(bool forWrite) override { run(forWrite ? "BEGIN IMMEDIATE" : "BEGIN", {}); }
+    void commit() override { run("COMMIT", {}); }
     void rollback() override
     {
         if (!sqlite3_get_autocommit(db_)) {

@@ -9,6 +9,8 @@ class SqliteDatabase final : public Database {
 public:
     SqliteDatabase(std::string path, unsigned maxConnections);
     Dialect dialect() const override { return Dialect::Sqlite; }
+    // In WAL mode readers work on their snapshot beside the one writer.
+    bool readsNeverWait() const override { return true; }
 
 protected:
     std::unique_ptr<Connection> connect() override;
