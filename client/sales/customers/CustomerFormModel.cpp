@@ -52,6 +52,7 @@ CustomerFormModel::CustomerFormModel(app::ClientContext &context, QString custom
     , m_schedule(std::move(schedule))
     , m_salutations{QStringLiteral("Mr."), QStringLiteral("Mrs."), QStringLiteral("Ms."), QStringLiteral("Miss"),
                     QStringLiteral("Dr.")}
+    , m_files(context.service, this)
 {
     reset();
 }
@@ -215,6 +216,76 @@ void CustomerFormModel::removeDocument(int index)
     if (index >= 0 && index < m_documents.size())
         m_documents.removeAt(index);
     markDirty();
+}
+
+void CustomerFormModel::addFiles(const QString &kindKey, const QList<std::pair<QString, QByteArray>> &files)
+{
+    for (const auto &[name, bytes] : files) {
+        if (bytes.size() > CustomerDocuments::kMaxBytes) {
+            core::notify().error(name + QStringLiteral(" exceeds 10 MB limit"));
+            continue;
+        }
+        const int upload = ++m_uploads;
+        m_documents.append(QJsonObject{{QStringLiteral("name"), name},
+                                       {QStringLiteral("type"), kindKey},
+                                       {QStringLiteral("size"), double(bytes.size())},
+                                       {QStringLiteral("status"), QStringLiteral("uploading")},
+                                       {QStringLiteral("_upload"), upload}});
+        m_files.upload(kindKey, name, bytes, [this, upload, name](const std::optional<QJsonObject> &uploaded) {
+            if (!uploaded) {
+                core::notify().error(QStringLiteral("Failed to upload ") + name);
+                settleUpload(upload, std::nullopt);
+                return;
+            }
+            if (!editing()) {
+                core::notify().success(name + QStringLiteral(" uploaded"));
+                settleUpload(upload, uploaded);
+                return;
+            }
+            m_files.attach(m_id, *uploaded, [this, upload, name, uploaded](const std::optional<QJsonObject> &saved) {
+                if (!saved)
+                    core::notify().success(name + QStringLiteral(" uploaded"));
+                settleUpload(upload, saved ? saved : uploaded);
+            });
+        });
+    }
+    markDirty();
+}
+
+int CustomerFormModel::indexOfUpload(int upload) const
+{
+    for (int i = 0; i < m_documents.size(); ++i) {
+        if (m_documents[i].toObject().value(u"_upload").toInt() == upload)
+            return i;
+    }
+    return -1;
+}
+
+void CustomerFormModel::settleUpload(int upload, const std::optional<QJsonObject> &entry)
+{
+    const int index = indexOfUpload(upload);
+    if (index < 0)
+        return; // removed from the form meanwhile
+    if (entry)
+        m_documents.replace(index, *entry);
+    else
+        m_documents.removeAt(index);
+    Q_EMIT changed();
+}
+
+void CustomerFormModel::downloadDocument(int index, std::function<void(const QByteArray &, const QString &)> save)
+{
+    if (index < 0 || index >= m_documents.size())
+        return;
+    const QJsonObject entry = m_documents[index].toObject();
+    m_files.download(entry, [entry, save = std::move(save)](const std::optional<QByteArray> &bytes) {
+        if (!bytes) {
+            core::notify().error(QStringLiteral("Download failed"));
+            return;
+        }
+        save(*bytes, entry.value(u"name").toString());
+        core::notify().success(QStringLiteral("Downloaded"));
+    });
 }
 
 int CustomerFormModel::profileCompletion() const

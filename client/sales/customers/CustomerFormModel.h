@@ -1,12 +1,14 @@
 #pragma once
 
 #include "identity/account/Schedule.h"
+#include "sales/customers/CustomerDocuments.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -69,6 +71,12 @@ public:
 
     const QJsonArray &documents() const { return m_documents; }
     void removeDocument(int index);
+    // Files chosen for one document kind: each is listed as "Uploading…", sent to
+    // the service and, when editing, attached to the customer at once. Files above
+    // 10 MB are refused one by one; the others go on.
+    void addFiles(const QString &kindKey, const QList<std::pair<QString, QByteArray>> &files);
+    // The document's bytes through the service, handed to `save` with its name.
+    void downloadDocument(int index, std::function<void(const QByteArray &, const QString &)> save);
 
     int profileCompletion() const; // whole percent
     QList<std::pair<QString, bool>> checklist() const;
@@ -91,6 +99,8 @@ private:
     void reset();
     void fill(const QJsonObject &record);
     void markDirty();
+    int indexOfUpload(int upload) const;
+    void settleUpload(int upload, const std::optional<QJsonObject> &entry);
 
     app::ClientContext &m_context;
     QString m_id;
@@ -100,6 +110,8 @@ private:
     QList<ContactPerson> m_contacts;
     QStringList m_tags;
     QJsonArray m_documents;
+    CustomerDocuments m_files;
+    int m_uploads = 0;     // local numbers of entries still uploading
     QJsonObject m_carried; // legalForm, credit_used: kept as loaded
     bool m_loading = false;
     bool m_saving = false;

@@ -14,6 +14,9 @@
 #include "sales/customers/CustomerRecord.h"
 
 #include <QBoxLayout>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -456,7 +459,7 @@ void CustomerFormScreen::refresh()
         fillContacts();
     if (m_tagChips->count() != m_model->tags().size())
         fillTags();
-    if (m_documents->count() != documentKinds().size())
+    if (m_shownDocuments != m_model->documents() || m_documents->count() != documentKinds().size())
         fillDocuments();
 }
 
@@ -517,6 +520,7 @@ void CustomerFormScreen::fillTags()
 void CustomerFormScreen::fillDocuments()
 {
     identity::clearLayout(m_documents);
+    m_shownDocuments = m_model->documents();
     for (const DocumentKind &kind : documentKinds()) {
         auto *section = new QFrame(m_tabs);
         section->setProperty("role", QStringLiteral("inset"));
@@ -527,17 +531,51 @@ void CustomerFormScreen::fillDocuments()
         head->addStretch();
         head->addWidget(makeLabel(kind.required ? QStringLiteral("Required") : QStringLiteral("Optional"),
                                   QStringLiteral("hint"), section));
+        auto *upload = makeButton(QStringLiteral("Upload"), QString(), section);
+        upload->setAccessibleName(QStringLiteral("Upload ") + kind.formLabel);
+        head->addWidget(upload);
         line->addLayout(head);
+        connect(upload, &QPushButton::clicked, this, [this, key = kind.key] {
+            const QStringList names = QFileDialog::getOpenFileNames(
+                this, QStringLiteral("Upload"), QString(),
+                QStringLiteral("Documents (*.pdf *.jpg *.jpeg *.png *.doc *.docx *.xls *.xlsx)"));
+            QList<std::pair<QString, QByteArray>> files;
+            for (const QString &path : names) {
+                QFile file(path);
+                if (file.open(QIODevice::ReadOnly))
+                    files.append({QFileInfo(path).fileName(), file.readAll()});
+            }
+            if (!files.isEmpty())
+                m_model->addFiles(key, files);
+        });
         int count = 0;
-        for (const QJsonValue &value : m_model->documents()) {
-            const QJsonObject document = value.toObject();
+        for (int i = 0; i < m_shownDocuments.size(); ++i) {
+            const QJsonObject document = m_shownDocuments[i].toObject();
             if (document.value(u"type").toString() != kind.key)
                 continue;
             ++count;
-            line->addWidget(makeLabel(document.value(u"name").toString() + QStringLiteral(" · ") +
-                                          QString::number(document.value(u"size").toDouble() / 1024, 'f', 0) +
-                                          QStringLiteral(" KB"),
-                                      QStringLiteral("muted"), section));
+            auto *row = new QHBoxLayout;
+            const bool uploading = document.value(u"status").toString() == QStringLiteral("uploading");
+            row->addWidget(
+                makeLabel(document.value(u"name").toString() + QStringLiteral(" · ") +
+                              (uploading ? QStringLiteral("Uploading…")
+                                         : QString::number(document.value(u"size").toDouble() / 1024, 'f', 0) +
+                                               QStringLiteral(" KB")),
+                          QStringLiteral("muted"), section),
+                1);
+            if (!uploading && !CustomerDocuments::fileIdOf(document).isEmpty()) {
+                auto *download = makeButton(QStringLiteral("Download"), QString(), section);
+                row->addWidget(download);
+                connect(download, &QPushButton::clicked, this, [this, i] {
+                    m_model->downloadDocument(i, [](const QByteArray &bytes, const QString &name) {
+                        QFileDialog::saveFileContent(bytes, name);
+                    });
+                });
+            }
+            auto *remove = makeButton(QStringLiteral("Remove"), QString(), section);
+            row->addWidget(remove);
+            connect(remove, &QPushButton::clicked, m_model, [this, i] { m_model->removeDocument(i); });
+            line->addLayout(row);
         }
         if (count == 0)
             line->addWidget(makeLabel(QStringLiteral("No file attached"), QStringLiteral("hint"), section));

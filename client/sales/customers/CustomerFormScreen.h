@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonArray>
 #include <QWidget>
 
 class QBoxLayout;
@@ -78,6 +79,7 @@ private:
     QPushButton *m_addContact = nullptr;
     QVBoxLayout *m_tagChips = nullptr;
     QVBoxLayout *m_documents = nullptr;
+    QJsonArray m_shownDocuments;
     QLabel *m_previewAvatar = nullptr;
     QLabel *m_previewName = nullptr;
     QLabel *m_previewCompany = nullptr;
