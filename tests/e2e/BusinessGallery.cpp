@@ -33,15 +33,16 @@ core::ServiceReply call(core::ServiceClient &service, const QByteArray &method, 
         service.get(path, &context, done, scope);
     else
         service.post(path, body, &context, done, scope);
-    QTest::qWaitFor([&] { return answer.has_value(); }, 20000);
-    if (!answer || !answer->ok())
+    if (!QTest::qWaitFor([&] { return answer.has_value(); }, 20000) || !answer->ok())
         std::fprintf(stderr, "%s %s: %d %s\n", method.constData(), qPrintable(path), answer ? answer->status : 0,
                      answer ? qPrintable(answer->errorText(QStringLiteral("failed"))) : "no answer");
     return answer.value_or(core::ServiceReply{});
 }
 
-void seed(app::ClientShell &shell)
+// Returns the dollar draft, for the editor's picture.
+QJsonObject seed(app::ClientShell &shell)
 {
+    QJsonObject draft;
     core::ServiceClient &service = shell.service();
     const auto account = core::ServiceClient::Scope::Account;
     call(service, "POST", QStringLiteral("/api/auth/signup"),
@@ -61,6 +62,7 @@ void seed(app::ClientShell &shell)
                                   {"Blue Dune Logistics FZE", "ap@bluedune.ae", ""},
                                   {"Palm Crest Hospitality", "pay@palmcrest.ae", "100778889900003"}};
     QString firstCustomer;
+    QString secondCustomer;
     for (const auto &c : customers) {
         const auto reply = call(service, "POST", QStringLiteral("/api/customers/addcustomers"),
                                 {{"customerDisplayName", c[0]},
@@ -70,19 +72,36 @@ void seed(app::ClientShell &shell)
                                  {"trnNumber", c[2]},
                                  {"customerType", "business"},
                                  {"status", "active"}});
+        const QString id = reply.data().toObject().value(u"_id").toString();
         if (firstCustomer.isEmpty())
-            firstCustomer = reply.data().toObject().value(u"_id").toString();
+            firstCustomer = id;
+        else if (secondCustomer.isEmpty())
+            secondCustomer = id;
     }
     const char *items[][3] = {{"Office Chair Ergo", "CH-100", "450"},
                               {"Standing Desk 160", "DK-160", "1850"},
                               {"Cable Tray 2m", "CT-200", "35.5"}};
+    QStringList itemIds;
     for (const auto &i : items)
-        call(service, "POST", QStringLiteral("/api/stocks/additem"),
-             {{"name", i[0]},
-              {"sku", i[1]},
-              {"selling_price", QString::fromLatin1(i[2]).toDouble()},
-              {"quantity", 40},
-              {"unit", "pcs"}});
+        itemIds << call(service, "POST", QStringLiteral("/api/stocks/additem"),
+                        {{"name", i[0]},
+                         {"item_code", i[1]},
+                         {"selling_price", QString::fromLatin1(i[2]).toDouble()},
+                         {"quantity", 40},
+                         {"unit", "pcs"}})
+                       .data()
+                       .toObject()
+                       .value(u"_id")
+                       .toString();
+    auto stockLine = [&](int item, int qty, double price, double taxRate) {
+        return QJsonObject{
+            {"desc", items[item][0]}, {"stockId", itemIds.value(item)}, {"qty", qty},         {"unitPrice", price},
+            {"discount", 0},          {"discountType", "fixed"},        {"taxRate", taxRate}, {"_stock", true}};
+    };
+    const QJsonObject installation{{"desc", "Installation"},       {"qty", 1},    {"unitPrice", 200}, {"discount", 10},
+                                   {"discountType", "percentage"}, {"taxRate", 0}};
+    const QJsonObject freight{
+        {"desc", "Freight Jebel Ali"}, {"qty", 1}, {"unitPrice", 120}, {"taxRate", 5}, {"_type", "expense"}};
     for (int n = 0; n < 3; ++n)
         call(service, "POST", QStringLiteral("/api/invoices"),
              {{"customerId", firstCustomer},
@@ -90,18 +109,38 @@ void seed(app::ClientShell &shell)
               {"issueDate", "2025-03-05"},
               {"dueDate", "2025-04-04"},
               {"currency", "AED"},
-              {"lineItems", QJsonArray{QJsonObject{{"desc", "Office Chair Ergo"},
-                                                   {"qty", 4 + n},
-                                                   {"unitPrice", 450},
-                                                   {"discount", 0},
-                                                   {"discountType", "fixed"},
-                                                   {"taxRate", 5}},
-                                       QJsonObject{{"desc", "Installation"},
-                                                   {"qty", 1},
-                                                   {"unitPrice", 200},
-                                                   {"discount", 10},
-                                                   {"discountType", "percentage"},
-                                                   {"taxRate", 0}}}}});
+              {"lineItems", QJsonArray{stockLine(0, 4 + n, 450, 5), installation}}});
+    // A draft in dollars with its rate, two VAT rates and a charge line: the editor's fullest case.
+    draft = call(service, "POST", QStringLiteral("/api/invoices"),
+                 {{"customerId", secondCustomer},
+                  {"status", "draft"},
+                  {"issueDate", "2025-03-12"},
+                  {"dueDate", "2025-04-11"},
+                  {"paymentTerms", "Net 30"},
+                  {"currency", "USD"},
+                  {"exchangeRate", 3.6725},
+                  {"from", QJsonObject{{"name", "Desert Rose Trading LLC"},
+                                       {"address", "Office 1204, Bay Square 7, Business Bay, Dubai"},
+                                       {"trn", "100234567800003"}}},
+                  {"lineItems", QJsonArray{stockLine(1, 2, 504, 5), stockLine(2, 12, 9.65, 0), freight}}})
+                .data()
+                .toObject();
+    call(service, "POST", QStringLiteral("/api/invoices"),
+         {{"customerId", secondCustomer},
+          {"status", "unpaid"},
+          {"issueDate", "2026-12-01"},
+          {"dueDate", "2026-12-31"},
+          {"currency", "AED"},
+          {"lineItems", QJsonArray{stockLine(0, 4, 450, 5), stockLine(2, 2, 35.5, 5)}}});
+    call(service, "POST", QStringLiteral("/api/invoices"),
+         {{"customerId", secondCustomer},
+          {"type", "proforma"},
+          {"status", "unpaid"},
+          {"issueDate", "2025-03-14"},
+          {"dueDate", "2025-04-13"},
+          {"currency", "AED"},
+          {"lineItems", QJsonArray{stockLine(1, 1, 1850, 5)}}});
+    return draft;
 }
 
 } // namespace
@@ -123,26 +162,36 @@ int main(int argc, char **argv)
     shell.window().show();
     shell.start();
     QTest::qWait(500);
-    seed(shell);
+    const QJsonObject draft = seed(shell);
 
-    const QList<std::pair<QString, QString>> screens = {
-        {QStringLiteral("customers"), QStringLiteral("/Sales/Customers")},
-        {QStringLiteral("customer-form"), QStringLiteral("/Sales/Customers/Newcustomers")},
-        {QStringLiteral("items"), QStringLiteral("/Items/Items")},
-        {QStringLiteral("item-form"), QStringLiteral("/Items/Items/New")},
-        {QStringLiteral("invoices"), QStringLiteral("/Sales/Invoices")},
-        {QStringLiteral("invoice-editor"), QStringLiteral("/Sales/Createinvoices")},
+    struct Screen {
+        QString name;
+        QString path;
+        QJsonObject state;
+    };
+    const QList<Screen> screens = {
+        {QStringLiteral("customers"), QStringLiteral("/Sales/Customers"), {}},
+        {QStringLiteral("customer-form"), QStringLiteral("/Sales/Customers/Newcustomers"), {}},
+        {QStringLiteral("items"), QStringLiteral("/Items/Items"), {}},
+        {QStringLiteral("item-form"), QStringLiteral("/Items/Items/New"), {}},
+        {QStringLiteral("invoices"), QStringLiteral("/Sales/Invoices"), {}},
+        {QStringLiteral("invoice-editor"), QStringLiteral("/Sales/Createinvoices"), {}},
+        {QStringLiteral("invoice-draft"), QStringLiteral("/Sales/Createinvoices"), {{"editDraft", draft}}},
     };
     for (const QString palette : {QStringLiteral("dark"), QStringLiteral("light")}) {
         app.setStyleSheet(
             QString::fromUtf8(assets::AssetTable::embedded().read(QStringLiteral("/styles/%1.qss").arg(palette)).data));
         for (const int width : {1280, 700}) {
             shell.window().resize(width, 800);
-            for (const auto &[name, path] : screens) {
-                shell.window().freshLoad(path);
+            for (const Screen &screen : screens) {
+                shell.window().freshLoad(screen.state.isEmpty() ? screen.path : QStringLiteral("/Home"));
+                if (!screen.state.isEmpty()) {
+                    QTest::qWait(300);
+                    shell.window().navigate(screen.path, screen.state);
+                }
                 QTest::qWait(1500);
                 const QString file =
-                    QDir(folder).filePath(QStringLiteral("%1-%2-%3.png").arg(palette, name).arg(width));
+                    QDir(folder).filePath(QStringLiteral("%1-%2-%3.png").arg(palette, screen.name).arg(width));
                 shell.window().grab().save(file);
                 std::printf("%s\n", qPrintable(file));
             }

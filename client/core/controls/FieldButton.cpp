@@ -39,13 +39,13 @@ void FieldButton::setGlyphText(bool glyph)
 QSize FieldButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {std::max(160, metrics.horizontalAdvance(m_text) + 48), metrics.height() + 16};
+    return {std::max(160, metrics.horizontalAdvance(m_text) + 48), std::max(kHeight, metrics.height() + 16)};
 }
 
 QSize FieldButton::minimumSizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {60, metrics.height() + 16};
+    return {60, std::max(kHeight, metrics.height() + 16)};
 }
 
 void FieldButton::paintEvent(QPaintEvent *)

@@ -9,6 +9,9 @@ namespace tamarel::core {
 class FieldButton : public QWidget {
     Q_OBJECT
 public:
+    // Text inputs share this height, so a row of inputs and selects lines up.
+    static constexpr int kHeight = 38;
+
     explicit FieldButton(QWidget *parent = nullptr);
 
     QString text() const { return m_text; }

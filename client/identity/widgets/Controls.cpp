@@ -1,5 +1,7 @@
 #include "identity/widgets/Controls.h"
 
+#include "core/controls/FieldButton.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +40,7 @@ QLineEdit *makeInput(const QString &label, const QString &placeholder, QWidget *
     auto *input = new QLineEdit(parent);
     input->setAccessibleName(label);
     input->setPlaceholderText(placeholder);
-    input->setMinimumHeight(38);
+    input->setMinimumHeight(core::FieldButton::kHeight);
     return input;
 }
 

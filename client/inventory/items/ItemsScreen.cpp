@@ -125,7 +125,7 @@ void ItemsScreen::refresh()
         tileColumn->setContentsMargins(14, 12, 14, 12);
         tileColumn->setSpacing(2);
         tileColumn->addWidget(makeLabel(label, QStringLiteral("muted"), tile));
-        tileColumn->addWidget(makeLabel(values.first, QStringLiteral("bigNumber"), tile));
+        tileColumn->addWidget(makeLabel(values.first, QStringLiteral("figure"), tile));
         tileColumn->addWidget(
             makeLabel(values.second.isEmpty() ? QStringLiteral(" ") : values.second, QStringLiteral("hint"), tile));
         m_figures->addWidget(tile, 1);
@@ -174,7 +174,7 @@ void ItemsScreen::refresh()
         line->addLayout(text, 1);
         auto *stock = makeLabel(stockListText(item), QStringLiteral("roleBadge"), row);
         stock->setProperty("tone", stockTone(stockStatusOf(item)));
-        line->addWidget(stock);
+        line->addWidget(stock, 0, Qt::AlignVCenter);
         const double price = decimalOf(item.value(u"selling_price"));
         auto *priceLabel =
             makeLabel(price > 0 ? QStringLiteral("AED ") + english.toString(price, 'f', 0) : QStringLiteral("—"),

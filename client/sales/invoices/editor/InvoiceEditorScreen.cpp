@@ -5,6 +5,7 @@
 #include "common/money/PaymentTerms.h"
 #include "core/controls/AppDatePicker.h"
 #include "core/controls/CustomSelect.h"
+#include "core/controls/FieldButton.h"
 #include "core/guard/FormGuard.h"
 #include "core/money/BaseCurrency.h"
 #include "core/service/ServiceClient.h"
@@ -212,6 +213,7 @@ QWidget *InvoiceEditorScreen::buildDetails()
     rateBox->setContentsMargins(0, 0, 0, 0);
     m_rate = makeNumber(QStringLiteral("Exchange Rate"), {}, 1e9, m_rateRow);
     m_rate->setAlignment(Qt::AlignLeft);
+    m_rate->setMinimumHeight(core::FieldButton::kHeight);
     connect(m_rate, &QLineEdit::textEdited, &m_controller, &InvoiceEditorController::setTypedRate);
     addField(rateBox, QStringLiteral("Exchange Rate"), m_rate);
     grid->addWidget(m_rateRow, 1, 2);
@@ -258,6 +260,9 @@ QWidget *InvoiceEditorScreen::buildParties()
     connect(m_billAddress, &QPlainTextEdit::textChanged, this,
             [this] { m_controller.setBillToAddress(m_billAddress->toPlainText()); });
     connect(m_billTrn, &QLineEdit::textEdited, &m_controller, &InvoiceEditorController::setBillToTrn);
+    // The shorter column keeps its spacing and leaves the rest below.
+    from->addStretch();
+    bill->addStretch();
     row->addLayout(from, 1);
     row->addLayout(bill, 1);
     card->body()->addLayout(row);

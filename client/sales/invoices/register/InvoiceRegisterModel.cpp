@@ -4,6 +4,7 @@
 #include "core/money/MoneyText.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace tamarel::sales {
 namespace {
@@ -68,6 +69,7 @@ void InvoiceRegisterModel::setInvoices(const QJsonArray &invoices)
     for (const InvoiceRow &row : std::as_const(m_rows))
         known.insert(row.id);
     m_selected.intersect(known);
+    resort();
     refilter();
 }
 
@@ -98,6 +100,7 @@ void InvoiceRegisterModel::sortBy(InvoiceSort key)
 {
     m_descending = key == m_sort ? !m_descending : true;
     m_sort = key;
+    resort();
     refilter();
 }
 
@@ -105,6 +108,7 @@ void InvoiceRegisterModel::chooseSort(InvoiceSort key)
 {
     m_sort = key;
     m_descending = true;
+    resort();
     refilter();
 }
 
@@ -205,12 +209,23 @@ QList<core::csv::CsvRow> InvoiceRegisterModel::csvRows(const QList<const Invoice
     return out;
 }
 
+void InvoiceRegisterModel::resort()
+{
+    m_sorted.resize(m_rows.size());
+    std::iota(m_sorted.begin(), m_sorted.end(), 0);
+    std::stable_sort(m_sorted.begin(), m_sorted.end(), [this](int a, int b) {
+        const int order = compareRows(m_rows[a], m_rows[b], m_sort);
+        return m_descending ? order > 0 : order < 0;
+    });
+}
+
 void InvoiceRegisterModel::refilter()
 {
+    // Walks the rows in sorted order, so a keystroke filters without sorting again.
     const QString needle = m_search.toLower();
     m_filtered.clear();
-    m_filtered.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i) {
+    m_filtered.reserve(m_sorted.size());
+    for (const int i : std::as_const(m_sorted)) {
         const InvoiceRow &row = m_rows[i];
         if (!m_status.isEmpty() && row.status != m_status)
             continue;
@@ -218,10 +233,6 @@ void InvoiceRegisterModel::refilter()
             continue;
         m_filtered.append(i);
     }
-    std::stable_sort(m_filtered.begin(), m_filtered.end(), [this](int a, int b) {
-        const int order = compareRows(m_rows[a], m_rows[b], m_sort);
-        return m_descending ? order > 0 : order < 0;
-    });
     m_page = std::clamp(m_page, 1, pageCount());
     Q_EMIT changed();
 }

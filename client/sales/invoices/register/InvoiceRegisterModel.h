@@ -75,9 +75,11 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void resort();
     void refilter();
 
     QList<InvoiceRow> m_rows;
+    QList<int> m_sorted; // every row, in the chosen order
     QList<int> m_filtered;
     QString m_search;
     QString m_status;

@@ -15,21 +15,19 @@
 #include "identity/widgets/Controls.h"
 #include "sales/invoices/register/InvoiceActions.h"
 #include "sales/invoices/register/InvoiceDetailPanel.h"
+#include "sales/invoices/register/InvoiceTable.h"
 #include "shell/config/AppConfig.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStandardPaths>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace tamarel::sales {
@@ -53,16 +51,6 @@ const QList<SortChoice> &sortChoices()
                                            {InvoiceSort::Customer, "Sort: Customer"},
                                            {InvoiceSort::Status, "Sort: Status"}};
     return choices;
-}
-
-// Table columns after the selection box, with the sort each header click applies.
-const QList<std::pair<QString, InvoiceSort>> &columns()
-{
-    static const QList<std::pair<QString, InvoiceSort>> list{
-        {"Invoice #", InvoiceSort::Number}, {"Customer", InvoiceSort::Customer}, {"Issue Date", InvoiceSort::IssueDate},
-        {"Due Date", InvoiceSort::DueDate}, {"Items", InvoiceSort::Items},       {"Amount", InvoiceSort::Amount},
-        {"Status", InvoiceSort::Status}};
-    return list;
 }
 
 } // namespace
@@ -181,40 +169,8 @@ void InvoiceRegisterScreen::build()
     bar->addWidget(clear);
     outer->addWidget(m_selectionBar);
 
-    m_table = new QTableWidget(this);
-    m_table->setAccessibleName(QStringLiteral("Invoices"));
-    m_table->setColumnCount(static_cast<int>(columns().size()) + 2);
-    QStringList headers{QString()};
-    for (const auto &column : columns())
-        headers << column.first;
-    headers << QString();
-    m_table->setHorizontalHeaderLabels(headers);
-    m_table->verticalHeader()->hide();
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->setWordWrap(false);
-    m_table->verticalHeader()->setDefaultSectionSize(48);
-    auto *head = m_table->horizontalHeader();
-    head->setSectionResizeMode(QHeaderView::ResizeToContents);
-    head->setSectionResizeMode(2, QHeaderView::Stretch);
-    head->setSectionsClickable(true);
-    connect(head, &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section == 0) {
-            m_model.selectPage(!m_model.pageSelected());
-            return;
-        }
-        if (section - 1 < columns().size())
-            m_model.sortBy(columns()[section - 1].second);
-    });
-    connect(m_table, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (column != 0)
-            return;
-        const QString id = m_table->item(row, 0)->data(Qt::UserRole).toString();
-        m_model.setSelected(id, m_table->item(row, 0)->checkState() == Qt::Checked);
-    });
-    connect(m_table, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { openInvoice(m_table->item(row, 0)->data(Qt::UserRole).toString()); });
+    m_table = new InvoiceTable(m_model, this);
+    connect(m_table, &InvoiceTable::openRequested, this, &InvoiceRegisterScreen::openInvoice);
     outer->addWidget(m_table, 1);
     m_empty = makeLabel(QStringLiteral("Loading invoices…"), QStringLiteral("muted"), this);
     m_empty->setAlignment(Qt::AlignCenter);
@@ -398,42 +354,7 @@ void InvoiceRegisterScreen::refreshPills()
 
 void InvoiceRegisterScreen::refreshTable()
 {
-    const QList<const InvoiceRow *> rows = m_model.pageRows();
-    const QSignalBlocker blocker(m_table);
-    m_table->setUpdatesEnabled(false);
-    m_table->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const InvoiceRow &row = *rows[r];
-        auto *check = new QTableWidgetItem;
-        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        check->setCheckState(m_model.selection().contains(row.id) ? Qt::Checked : Qt::Unchecked);
-        check->setData(Qt::UserRole, row.id);
-        check->setData(Qt::AccessibleTextRole, QStringLiteral("Select ") + row.number);
-        m_table->setItem(r, 0, check);
-        QString amount = core::formatMoney(row.amount, row.currency);
-        if (row.paid > 0 && row.paid < row.amount)
-            amount += QStringLiteral("\nPaid: ") + core::formatAmount(row.paid);
-        const QStringList cells{row.number,
-                                row.customer.isEmpty() ? QStringLiteral("—") : row.customer,
-                                core::formatDate(row.issueDate),
-                                core::formatDate(row.dueDate),
-                                QString::number(row.itemCount),
-                                amount,
-                                statusLabel(row.status)};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto *item = new QTableWidgetItem(cells[c]);
-            if (c == 5)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == 6)
-                item->setData(Qt::UserRole, row.status);
-            m_table->setItem(r, c + 1, item);
-        }
-        auto *view = makeButton(QStringLiteral("View"), QStringLiteral("tableLink"), m_table);
-        connect(view, &QPushButton::clicked, this, [this, id = row.id] { openInvoice(id); });
-        m_table->setCellWidget(r, static_cast<int>(cells.size()) + 1, view);
-    }
-    m_table->setUpdatesEnabled(true);
-    const bool empty = rows.isEmpty();
+    const bool empty = m_model.filteredCount() == 0;
     m_table->setVisible(!empty);
     m_empty->setVisible(empty);
     m_empty->setText(m_loading ? QStringLiteral("Loading invoices…") : QStringLiteral("No invoices found."));

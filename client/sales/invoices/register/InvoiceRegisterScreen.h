@@ -11,7 +11,6 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 class QVBoxLayout;
 
 namespace tamarel::app {
@@ -26,6 +25,7 @@ class RealtimeSubscription;
 namespace tamarel::sales {
 
 class InvoiceDetailPanel;
+class InvoiceTable;
 
 // "/Sales/Invoices": key figures, search, status pills, sorting, the table
 // with pages of 200, selection with export and bulk send, and the detail panel.
@@ -72,7 +72,7 @@ private:
     QFrame *m_selectionBar = nullptr;
     QLabel *m_selectionCount = nullptr;
     QPushButton *m_selectionExport = nullptr;
-    QTableWidget *m_table = nullptr;
+    InvoiceTable *m_table = nullptr;
     QLabel *m_empty = nullptr;
     QLabel *m_summary = nullptr;
     QHBoxLayout *m_pager = nullptr;
