@@ -112,7 +112,6 @@ InvoiceTable::InvoiceTable(InvoiceRegisterModel &register_, QWidget *parent)
     QHeaderView *head = horizontalHeader();
     head->setHighlightSections(false);
     head->setSectionsClickable(true);
-    head->setSortIndicatorShown(true);
     head->setMinimumSectionSize(36);
     head->setSectionResizeMode(QHeaderView::ResizeToContents);
     head->setSectionResizeMode(InvoiceTableModel::Customer, QHeaderView::Stretch);
@@ -124,8 +123,6 @@ InvoiceTable::InvoiceTable(InvoiceRegisterModel &register_, QWidget *parent)
         else if (const auto sort = InvoiceTableModel::sortOf(section))
             m_register.sortBy(*sort);
     });
-    connect(&m_register, &InvoiceRegisterModel::changed, this, &InvoiceTable::showSort);
-    showSort();
 
     connect(this, &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (index.column() == InvoiceTableModel::View)
@@ -145,17 +142,6 @@ void InvoiceTable::resizeEvent(QResizeEvent *event)
     setColumnHidden(InvoiceTableModel::DueDate, compact);
     horizontalHeader()->setSectionResizeMode(InvoiceTableModel::Number,
                                              compact ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
-}
-
-void InvoiceTable::showSort()
-{
-    for (int column = 0; column < InvoiceTableModel::ColumnCount; ++column) {
-        if (InvoiceTableModel::sortOf(column) == m_register.sortKey()) {
-            horizontalHeader()->setSortIndicator(column,
-                                                 m_register.descending() ? Qt::DescendingOrder : Qt::AscendingOrder);
-            return;
-        }
-    }
 }
 
 } // namespace tamarel::sales

@@ -22,8 +22,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void showSort();
-
     InvoiceRegisterModel &m_register;
     InvoiceTableModel *m_model;
 };
