@@ -19,12 +19,6 @@ void Hub::relayTo(Relay relay, std::size_t maxNotice)
     maxNotice_ = maxNotice;
 }
 
-void Hub::deliverThrough(std::vector<Lane> lanes)
-{
-    std::lock_guard lock(mutex_);
-    lanes_ = std::move(lanes);
-}
-
 std::uint64_t Hub::join(const Principal &user, std::weak_ptr<Subscriber> subscriber)
 {
     std::lock_guard lock(mutex_);
@@ -104,7 +98,8 @@ void Hub::deliverHere(const std::string &orgId, const std::string &userKey, cons
 
 void Hub::send(const std::vector<std::string> &userKeys, const std::string &frame)
 {
-    Targets targets;
+    const auto shared = std::make_shared<const std::string>(frame);
+    std::vector<std::shared_ptr<Subscriber>> targets;
     {
         std::lock_guard lock(mutex_);
         for (const auto &userKey : userKeys) {
@@ -112,66 +107,35 @@ void Hub::send(const std::vector<std::string> &userKeys, const std::string &fram
             if (user == byUser_.end()) {
                 continue;
             }
-            targets.reserve(targets.size() + user->second.size());
             for (const auto &[ticket, entry] : user->second) {
                 if (auto subscriber = entry.subscriber.lock()) {
-                    targets.emplace_back(ticket, std::move(subscriber));
+                    targets.push_back(std::move(subscriber));
                 }
             }
         }
     }
-    if (targets.empty()) {
-        return;
+    for (const auto &target : targets) {
+        target->deliver(shared);
     }
-    // Encoded once; every socket writes the same buffer.
-    reach(std::move(targets), [shared = std::make_shared<const std::string>(frame)](Subscriber &subscriber) {
-        subscriber.deliver(shared);
-    });
 }
 
 void Hub::closeWhere(const std::function<bool(const std::string &userKey, const Entry &)> &which)
 {
-    Targets targets;
+    std::vector<std::shared_ptr<Subscriber>> targets;
     {
         std::lock_guard lock(mutex_);
         for (const auto &[userKey, entries] : byUser_) {
             for (const auto &[ticket, entry] : entries) {
                 if (which(userKey, entry)) {
                     if (auto subscriber = entry.subscriber.lock()) {
-                        targets.emplace_back(ticket, std::move(subscriber));
+                        targets.push_back(std::move(subscriber));
                     }
                 }
             }
         }
     }
-    reach(std::move(targets), [](Subscriber &subscriber) { subscriber.close(); });
-}
-
-void Hub::reach(Targets targets, std::function<void(Subscriber &)> act)
-{
-    std::vector<std::vector<std::shared_ptr<Subscriber>>> byLane;
-    {
-        // Jobs are handed over under the lock, so none reaches a server that stopped.
-        std::lock_guard lock(mutex_);
-        if (!lanes_.empty()) {
-            byLane.resize(lanes_.size());
-            for (auto &[ticket, subscriber] : targets) {
-                byLane[ticket % lanes_.size()].push_back(std::move(subscriber));
-            }
-            for (std::size_t lane = 0; lane < byLane.size(); ++lane) {
-                if (!byLane[lane].empty()) {
-                    lanes_[lane]([act, subscribers = std::move(byLane[lane])] {
-                        for (const auto &subscriber : subscribers) {
-                            act(*subscriber);
-                        }
-                    });
-                }
-            }
-            return;
-        }
-    }
-    for (const auto &[ticket, subscriber] : targets) {
-        act(*subscriber);
+    for (const auto &target : targets) {
+        target->close();
     }
 }
 

@@ -34,19 +34,11 @@ public:
     using MembersOf = std::function<std::vector<std::string>(const std::string &orgId)>;
     // Hands an encoded notice to the other processes (see receive()).
     using Relay = std::function<void(std::string notice)>;
-    // Runs a job on the sockets' threads after the lane's earlier jobs.
-    using Lane = std::function<void(std::function<void()> job)>;
 
     explicit Hub(MembersOf membersOf);
 
     // Set once, before serving; notices longer than `maxNotice` bytes stay in this process.
     void relayTo(Relay relay, std::size_t maxNotice);
-
-    // Set by the server while it serves, emptied when it stops. Each socket is then
-    // always reached through the same lane, so its messages keep their order, and a
-    // lane reaches all its sockets in one job on an io thread instead of one hand-off
-    // per socket.
-    void deliverThrough(std::vector<Lane> lanes);
 
     std::uint64_t join(const Principal &user, std::weak_ptr<Subscriber> subscriber);
     void leave(std::uint64_t ticket);
@@ -74,18 +66,13 @@ private:
 
     void dispatch(const std::string &orgId, const std::string &userKey, const QJsonObject &message);
     void deliverHere(const std::string &orgId, const std::string &userKey, const std::string &frame);
-    using Targets = std::vector<std::pair<std::uint64_t, std::shared_ptr<Subscriber>>>;
-
     void send(const std::vector<std::string> &userKeys, const std::string &frame);
     void closeWhere(const std::function<bool(const std::string &userKey, const Entry &)> &which);
-    // Calls `act` on every target, through its lane when there are lanes.
-    void reach(Targets targets, std::function<void(Subscriber &)> act);
 
     MembersOf membersOf_;
     Relay relay_;
     std::size_t maxNotice_ = 0;
     std::mutex mutex_;
-    std::vector<Lane> lanes_;
     std::uint64_t nextTicket_ = 1;
     // Sockets by user, each under its ticket; a socket leaves by its ticket alone.
     std::unordered_map<std::string, std::unordered_map<std::uint64_t, Entry>> byUser_;

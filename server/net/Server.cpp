@@ -155,12 +155,6 @@ std::uint16_t Server::start()
     }
     acceptNext(state);
     const auto threads = options.ioThreads != 0 ? options.ioThreads : hardwareThreads();
-    std::vector<Hub::Lane> lanes;
-    for (unsigned i = 0; i < threads; ++i) {
-        lanes.emplace_back(
-            [lane = asio::make_strand(state.ioc)](std::function<void()> job) { asio::post(lane, std::move(job)); });
-    }
-    state.hub.deliverThrough(std::move(lanes));
     for (unsigned i = 0; i < threads; ++i) {
         state.ioThreads.emplace_back([&state] { state.ioc.run(); });
     }
@@ -183,7 +177,6 @@ void Server::stop()
         beginStop(*state_);
     }
     wait();
-    state_->hub.deliverThrough({});
 }
 
 } // namespace tamarel::server::net

@@ -52,12 +52,10 @@ public:
         });
     }
 
-    // From the hub's lane on an io thread this writes at once when the socket is idle.
     void deliver(std::shared_ptr<const std::string> frame) override
     {
-        asio::dispatch(ws_.get_executor(), [self = this->shared_from_this(), frame = std::move(frame)]() mutable {
-            self->enqueue(std::move(frame));
-        });
+        asio::post(ws_.get_executor(),
+                   [self = this->shared_from_this(), frame = std::move(frame)] { self->enqueue(frame); });
     }
 
     void close() override
