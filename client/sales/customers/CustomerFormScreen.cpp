@@ -237,6 +237,13 @@ CustomerFormScreen::CustomerFormScreen(app::ClientContext &context, const QStrin
     });
 }
 
+CustomerFormScreen::~CustomerFormScreen()
+{
+    // The model goes with the screen's children; nothing it says while going
+    // may rebuild parts of a screen that is being taken apart.
+    m_model->disconnect(this);
+}
+
 QLineEdit *CustomerFormScreen::textInput(const QString &key, const QString &label, const QString &placeholder,
                                          QWidget *parent)
 {

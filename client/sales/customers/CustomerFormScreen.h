@@ -33,6 +33,7 @@ class CustomerFormScreen : public QWidget {
 public:
     CustomerFormScreen(app::ClientContext &context, const app::RouteMatch &match);
     CustomerFormScreen(app::ClientContext &context, const QString &customerId, QWidget *parent = nullptr);
+    ~CustomerFormScreen() override;
 
     CustomerFormModel *model() const { return m_model; }
     QTabWidget *tabs() const { return m_tabs; }
