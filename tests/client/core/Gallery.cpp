@@ -67,7 +67,7 @@ struct Screen {
     {
         window.show();
         window.activateWindow();
-        QTest::qWaitForWindowExposed(&window);
+        (void)QTest::qWaitForWindowExposed(&window);
         QApplication::processEvents();
     }
 };
