@@ -35,6 +35,14 @@ QString textOf(const QJsonValue &value, const QString &fallback = {})
     return fallback;
 }
 
+template <class Line> bool removeLine(QList<Line> &lines, int index)
+{
+    if (index < 0 || index >= lines.size())
+        return false;
+    lines.removeAt(index);
+    return true;
+}
+
 } // namespace
 
 double clampedRate(const QString &text)
@@ -57,8 +65,7 @@ void InvoiceLinesModel::addProduct(ProductLine line)
     line.rowId = m_nextRowId++;
     compute(line);
     m_products.append(std::move(line));
-    retotal();
-    Q_EMIT linesChanged();
+    linesEdited();
 }
 
 void InvoiceLinesModel::addCharge(const QString &desc, const QString &unitPrice, const QString &taxRate)
@@ -70,24 +77,23 @@ void InvoiceLinesModel::addCharge(const QString &desc, const QString &unitPrice,
     line.taxRate = taxRate;
     compute(line);
     m_charges.append(std::move(line));
-    retotal();
-    Q_EMIT linesChanged();
+    linesEdited();
 }
 
 void InvoiceLinesModel::removeProduct(int index)
 {
-    if (index < 0 || index >= m_products.size())
-        return;
-    m_products.removeAt(index);
-    retotal();
-    Q_EMIT linesChanged();
+    if (removeLine(m_products, index))
+        linesEdited();
 }
 
 void InvoiceLinesModel::removeCharge(int index)
 {
-    if (index < 0 || index >= m_charges.size())
-        return;
-    m_charges.removeAt(index);
+    if (removeLine(m_charges, index))
+        linesEdited();
+}
+
+void InvoiceLinesModel::linesEdited()
+{
     retotal();
     Q_EMIT linesChanged();
 }
@@ -96,8 +102,7 @@ void InvoiceLinesModel::clear()
 {
     m_products.clear();
     m_charges.clear();
-    retotal();
-    Q_EMIT linesChanged();
+    linesEdited();
 }
 
 void InvoiceLinesModel::setProductField(int index, LineField field, const QString &text)

@@ -87,6 +87,8 @@ Q_SIGNALS:
     void totalsChanged();
 
 private:
+    // Totals again and the views told, after lines were added or removed.
+    void linesEdited();
     static void compute(ProductLine &line);
     static void compute(ChargeLine &line);
     void retotal();
