@@ -39,8 +39,8 @@ core::ServiceReply call(core::ServiceClient &service, const QByteArray &method, 
     return answer.value_or(core::ServiceReply{});
 }
 
-// Returns the dollar draft, for the editor's picture.
-QJsonObject seed(app::ClientShell &shell)
+// Returns the dollar draft, for the editor's picture; `issuedId` names an issued invoice to print.
+QJsonObject seed(app::ClientShell &shell, QString &issuedId)
 {
     QJsonObject draft;
     core::ServiceClient &service = shell.service();
@@ -125,13 +125,17 @@ QJsonObject seed(app::ClientShell &shell)
                   {"lineItems", QJsonArray{stockLine(1, 2, 504, 5), stockLine(2, 12, 9.65, 0), freight}}})
                 .data()
                 .toObject();
-    call(service, "POST", QStringLiteral("/api/invoices"),
-         {{"customerId", secondCustomer},
-          {"status", "unpaid"},
-          {"issueDate", "2026-12-01"},
-          {"dueDate", "2026-12-31"},
-          {"currency", "AED"},
-          {"lineItems", QJsonArray{stockLine(0, 4, 450, 5), stockLine(2, 2, 35.5, 5)}}});
+    issuedId = call(service, "POST", QStringLiteral("/api/invoices"),
+                    {{"customerId", secondCustomer},
+                     {"status", "unpaid"},
+                     {"issueDate", "2026-12-01"},
+                     {"dueDate", "2026-12-31"},
+                     {"currency", "AED"},
+                     {"lineItems", QJsonArray{stockLine(0, 4, 450, 5), stockLine(2, 2, 35.5, 5)}}})
+                   .data()
+                   .toObject()
+                   .value(u"_id")
+                   .toString();
     call(service, "POST", QStringLiteral("/api/invoices"),
          {{"customerId", secondCustomer},
           {"type", "proforma"},
@@ -162,7 +166,8 @@ int main(int argc, char **argv)
     shell.window().show();
     shell.start();
     QTest::qWait(500);
-    const QJsonObject draft = seed(shell);
+    QString issuedId;
+    const QJsonObject draft = seed(shell, issuedId);
 
     struct Screen {
         QString name;
@@ -177,6 +182,7 @@ int main(int argc, char **argv)
         {QStringLiteral("invoices"), QStringLiteral("/Sales/Invoices"), {}},
         {QStringLiteral("invoice-editor"), QStringLiteral("/Sales/Createinvoices"), {}},
         {QStringLiteral("invoice-draft"), QStringLiteral("/Sales/Createinvoices"), {{"editDraft", draft}}},
+        {QStringLiteral("invoice-print"), QStringLiteral("/Sales/Invoices/%1/print").arg(issuedId), {}},
     };
     for (const QString palette : {QStringLiteral("dark"), QStringLiteral("light")}) {
         app.setStyleSheet(
