@@ -96,7 +96,8 @@ void addRoutes(net::Router &router)
                                                                    .module = "customers",
                                                                    .realtimeType = "customers_updated",
                                                                    .numberKey = "customer",
-                                                                   .numberField = "customerCode"});
+                                                                   .numberField = "customerCode",
+                                                                   .prepare = sales::settleCustomerDocuments});
     router.add({"GET", "/api/customers/getcustomers", resources::listRecords(customers), Access::Org});
     router.add({"POST", "/api/customers/addcustomers", resources::createRecord(customers), Access::Org});
 

@@ -24,7 +24,7 @@ net::HttpResponse importRecords(net::Context &context, const Resource &resource,
         throw ApiError::invalidField(payloadKey, "must be a list of rows");
     }
     QJsonArray errors;
-    std::vector<QJsonObject> accepted;
+    std::vector<std::pair<int, QJsonObject>> accepted;
     int rowNumber = 0;
     for (const auto &value : rows.toArray()) {
         ++rowNumber;
@@ -42,25 +42,41 @@ net::HttpResponse importRecords(net::Context &context, const Resource &resource,
             }
         }
         if (error.empty()) {
-            accepted.push_back(row);
+            accepted.emplace_back(rowNumber, row);
         } else {
             errors.append(QJsonObject{{"row", rowNumber}, {"message", qs(error)}});
         }
     }
     auto &services = context.services();
     const auto now = services.clock.nowMs();
-    services.db.write([&](store::Session &session) {
-        for (const auto &row : accepted) {
+    // A retried transaction starts its refusals afresh.
+    std::vector<QJsonObject> refused;
+    const auto imported = services.db.write([&](store::Session &session) {
+        refused.clear();
+        int inserted = 0;
+        for (auto [number, row] : accepted) {
+            if (resource.prepare) {
+                try {
+                    resource.prepare(session, context.orgId(), row);
+                } catch (const ApiError &error) {
+                    refused.push_back(QJsonObject{{"row", number}, {"message", qs(error.what())}});
+                    continue;
+                }
+            }
             const auto record = insertRecord(session, resource, context.orgId(), context.user().userId, row, now);
             if (stored) {
                 stored(session, record);
             }
+            ++inserted;
         }
+        return inserted;
     });
-    if (!accepted.empty() && !resource.realtimeType.empty()) {
+    for (const auto &row : refused) {
+        errors.append(row);
+    }
+    if (imported > 0 && !resource.realtimeType.empty()) {
         services.hub.publish(context.orgId(), resource.realtimeType);
     }
-    const auto imported = static_cast<int>(accepted.size());
     return net::ok(QJsonObject{{"imported", imported}, {"failed", errors.size()}, {"errors", errors}},
                    "Imported " + std::to_string(imported));
 }

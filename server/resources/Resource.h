@@ -1,7 +1,14 @@
 #pragma once
 
+#include <QJsonObject>
+
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace tamarel::server::store {
+class Session;
+}
 
 namespace tamarel::server::resources {
 
@@ -21,6 +28,9 @@ struct Resource {
     std::string dateField{};  // e.g. "date": filtered through an indexed column
     // Statuses the service alone decides (approval, payment ...): a body cannot set them.
     std::vector<std::string> serviceStatuses{};
+    // Checks and settles the fields a create or update body sets, inside its
+    // transaction (e.g. references to other stored things); throws ApiError to refuse.
+    std::function<void(store::Session &, const std::string &orgId, QJsonObject &fields)> prepare{};
 };
 
 } // namespace tamarel::server::resources

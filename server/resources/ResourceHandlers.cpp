@@ -153,7 +153,11 @@ net::Handler createRecord(std::shared_ptr<const Resource> resource)
         const auto now = services.clock.nowMs();
         const auto fields = withoutServiceFields(*resource, context.body());
         const auto record = services.db.write([&](store::Session &session) {
-            return insertRecord(session, *resource, context.orgId(), context.user().userId, fields, now);
+            auto prepared = fields;
+            if (resource->prepare) {
+                resource->prepare(session, context.orgId(), prepared);
+            }
+            return insertRecord(session, *resource, context.orgId(), context.user().userId, prepared, now);
         });
         announce(context, *resource);
         return net::created(record);
@@ -171,7 +175,11 @@ net::Handler updateRecord(std::shared_ptr<const Resource> resource)
         const auto changes = withoutServiceFields(*resource, body);
         const auto record = services.db.write([&](store::Session &session) {
             requireOnRecord(context, *resource, Action::Edit, found(session, *resource, context));
-            return mergeRecord(session, *resource, context.orgId(), context.param("id"), changes, sentVersion, now);
+            auto prepared = changes;
+            if (resource->prepare) {
+                resource->prepare(session, context.orgId(), prepared);
+            }
+            return mergeRecord(session, *resource, context.orgId(), context.param("id"), prepared, sentVersion, now);
         });
         announce(context, *resource);
         return net::ok(record);

@@ -17,15 +17,14 @@ namespace tamarel::server::sales {
 
 namespace {
 
-std::string fileIdOf(const QJsonObject &body)
+std::string fileIdOf(const QJsonObject &body, const char *field)
 {
-    if (const auto id = optionalString(body, "fileId"); id && !id->empty()) {
-        return *id;
+    if (const auto id = body.value("fileId").toString().toStdString(); !id.empty()) {
+        return id;
     }
-    const auto url = optionalString(body, "url");
-    const auto id = url ? files::fileIdOfUrl(*url) : std::nullopt;
+    const auto id = files::fileIdOfUrl(body.value("url").toString().toStdString());
     if (!id) {
-        throw ApiError::invalidField("url", "only documents kept by this service can be attached");
+        throw ApiError::invalidField(field, "only documents kept by this service can be attached");
     }
     return *id;
 }
@@ -36,7 +35,7 @@ net::HttpResponse attachCustomerDocument(net::Context &context, const resources:
 {
     orgs::requireRight(context.membership(), customers.module, orgs::Action::Edit);
     const auto &body = context.body();
-    const auto fileId = fileIdOf(body);
+    const auto fileId = fileIdOf(body, "url");
     const auto name = optionalString(body, "name").value_or("");
     const auto type = optionalString(body, "type");
     const auto description = optionalString(body, "description").value_or("");
@@ -70,6 +69,36 @@ net::HttpResponse attachCustomerDocument(net::Context &context, const resources:
     });
     services.hub.publish(context.orgId(), customers.realtimeType);
     return net::created(entry);
+}
+
+void settleCustomerDocuments(store::Session &session, const std::string &orgId, QJsonObject &fields)
+{
+    const auto sent = fields.value("documents");
+    if (sent.isUndefined() || sent.isNull()) {
+        return;
+    }
+    if (!sent.isArray()) {
+        throw ApiError::invalidField("documents", "must be a list");
+    }
+    QJsonArray settled;
+    for (const auto &value : sent.toArray()) {
+        if (!value.isObject()) {
+            throw ApiError::invalidField("documents", "each document must be an object");
+        }
+        auto entry = value.toObject();
+        const auto file = files::findFile(session, orgId, fileIdOf(entry, "documents"), false);
+        if (!file) {
+            throw ApiError::invalidField("documents", "a listed document was not found");
+        }
+        entry.insert("fileId", qs(file->id));
+        entry.insert("url", qs(files::fileUrl(file->id)));
+        entry.insert("size", static_cast<double>(file->size));
+        if (entry.value("name").toString().isEmpty()) {
+            entry.insert("name", qs(file->name));
+        }
+        settled.append(entry);
+    }
+    fields.insert("documents", settled);
 }
 
 } // namespace tamarel::server::sales

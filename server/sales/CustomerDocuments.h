@@ -15,4 +15,9 @@ namespace tamarel::server::sales {
 // are the service's, whatever the body says.
 net::HttpResponse attachCustomerDocument(net::Context &context, const resources::Resource &customers);
 
+// The `documents` a customer create or update sends, each bound to a file this
+// organization uploaded (by `fileId` or the service's own address of it): the
+// address and size are rewritten from the stored file; anything else is refused.
+void settleCustomerDocuments(store::Session &session, const std::string &orgId, QJsonObject &fields);
+
 } // namespace tamarel::server::sales

@@ -254,6 +254,53 @@ TEST_P(CustomerDocuments, TheFolderIsOnlyALabel)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(server->dataDir()), {}), before);
 }
 
+TEST_P(CustomerDocuments, DocumentsSavedWithTheCustomerAreTheOrganizationsOwnFiles)
+{
+    const auto bytes = everyByte();
+    const auto uploaded = uploadFile(bytes);
+    ASSERT_EQ(uploaded.status, 201) << uploaded.body;
+    const auto id = uploaded.json.value("id").toString();
+    const auto bob = server->signUpAndIn("bob");
+    const auto bobsOrg = server->createOrganization(bob, "Bob's Trading");
+    const auto bobsFile = upload(bob, bobsOrg, {{"file", "bob's", "b.pdf", "application/pdf"}});
+    ASSERT_EQ(bobsFile.status, 201) << bobsFile.body;
+    const Listener outside;
+
+    const auto customer = addCustomer({{"customerDisplayName", "Gulf Star Trading"}});
+    const auto path = "/api/customers/" + customer;
+    const std::vector<std::pair<const char *, QJsonObject>> refused{
+        {"an outside address", {{"name", "x.pdf"}, {"url", QString::fromStdString(outside.url())}}},
+        {"another organization's file", {{"fileId", bobsFile.json.value("id").toString()}}},
+        {"no file at all", {{"name", "x.pdf"}}},
+    };
+    for (const auto &[what, entry] : refused) {
+        SCOPED_TRACE(what);
+        const auto reply = in("PUT", path, {{"documents", QJsonArray{entry}}});
+        EXPECT_EQ(reply.status, 400) << reply.body;
+        EXPECT_TRUE(dataOf(in("GET", path)).value("documents").toArray().isEmpty()) << "nothing stored";
+    }
+    EXPECT_FALSE(outside.knockedOn());
+
+    // The form sends back the upload's answer as it got it; address and size are the service's.
+    const auto saved = in("PUT", path,
+                          {{"documents", QJsonArray{QJsonObject{{"_id", id},
+                                                                {"name", "Licence"},
+                                                                {"type", "trade_license"},
+                                                                {"size", 3},
+                                                                {"url", "/api/documents/" + id}}}}});
+    ASSERT_EQ(saved.status, 200) << saved.body;
+    const auto documents = dataOf(in("GET", path)).value("documents").toArray();
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(documents[0].toObject().value("fileId").toString(), id);
+    EXPECT_EQ(documents[0].toObject().value("size").toInt(), static_cast<int>(bytes.size()));
+    EXPECT_EQ(documents[0].toObject().value("name").toString(), "Licence");
+
+    const auto created = in("POST", "/api/customers",
+                            {{"customerDisplayName", "Desert Rose"},
+                             {"documents", QJsonArray{QJsonObject{{"url", "https://elsewhere.example/x.pdf"}}}}});
+    EXPECT_EQ(created.status, 400) << created.body;
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CustomerDocuments, testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto &c) { return backendName(c.param); });
 
