@@ -52,3 +52,9 @@ QString LiveService::lastAppLinkFor(const QString &email) const
     static const QRegularExpression link(QStringLiteral(R"((tamarel://\S+))"));
     return newestMatch(m_dir.filePath(QStringLiteral("outbox")), email, link);
 }
+
+QString LiveService::lastMailTo(const QString &email) const
+{
+    static const QRegularExpression whole(QStringLiteral(R"(^([\s\S]*)$)"));
+    return newestMatch(m_dir.filePath(QStringLiteral("outbox")), email, whole);
+}

@@ -15,6 +15,8 @@ public:
     QString lastCodeFor(const QString &email) const;
     // The newest `tamarel://` link mailed to `email`.
     QString lastAppLinkFor(const QString &email) const;
+    // The whole text of the newest mail to `email`; empty when none was sent.
+    QString lastMailTo(const QString &email) const;
 
 private:
     QTemporaryDir m_dir;

@@ -58,6 +58,21 @@ void InvoiceActions::send(const QString &id, const QString &toEmail, std::functi
                    });
 }
 
+void InvoiceActions::remind(const QString &id, const QString &toEmail, std::function<void(bool)> done)
+{
+    QJsonObject body;
+    if (!toEmail.trimmed().isEmpty())
+        body.insert(QStringLiteral("toEmail"), toEmail.trimmed());
+    m_service.post(invoicePath(id) + QStringLiteral("/send-reminder"), body, m_context,
+                   [done = std::move(done)](const core::ServiceReply &reply) {
+                       if (reply.ok())
+                           core::notify().success(QStringLiteral("Payment reminder sent"));
+                       else
+                           core::notify().error(reply.errorText(QStringLiteral("Failed to send reminder")));
+                       done(reply.ok());
+                   });
+}
+
 void InvoiceActions::finalize(const QString &id, std::function<void(bool)> done)
 {
     m_service.post(invoicePath(id) + QStringLiteral("/finalize"), QJsonObject{}, m_context,
@@ -122,6 +137,24 @@ void InvoiceActions::customerEmail(const QString &customerId, std::function<void
                   m_context, [done = std::move(done)](const core::ServiceReply &reply) {
                       done(reply.ok() ? reply.data().toObject().value(u"customerEmail").toString() : QString());
                   });
+}
+
+void InvoiceActions::downloadPdf(const QString &id, const QString &number,
+                                 std::function<void(const QByteArray &, const QString &)> save,
+                                 std::function<void(const QUrl &)> openInBrowser)
+{
+    const QString path = invoicePath(id) + QStringLiteral("/pdf");
+    const QUrl address = m_service.baseUrl().resolved(QUrl(path));
+    m_service.download(path, m_context,
+                       [number, address, save = std::move(save),
+                        openInBrowser = std::move(openInBrowser)](const core::ServiceReply &reply) {
+                           if (!reply.ok()) {
+                               openInBrowser(address);
+                               return;
+                           }
+                           save(reply.bytes, QStringLiteral("invoice-") + number + QStringLiteral(".pdf"));
+                           core::notify().success(QStringLiteral("Invoice PDF downloaded"));
+                       });
 }
 
 } // namespace tamarel::sales

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 namespace tamarel::core {
@@ -22,11 +24,17 @@ public:
     void issue(const QString &id, std::function<void(bool)> done);
     void voidInvoice(const QString &id, const QString &reason, std::function<void(bool)> done);
     void send(const QString &id, const QString &toEmail, std::function<void(bool)> done);
+    void remind(const QString &id, const QString &toEmail, std::function<void(bool)> done);
     void finalize(const QString &id, std::function<void(bool)> done);
     // The sendable rows of a selection, one request each; one toast for all.
     // False when nothing in the selection can be sent.
     bool sendMany(const QList<const InvoiceRow *> &rows, std::function<void()> done);
     void customerEmail(const QString &customerId, std::function<void(const QString &)> done);
+    // The invoice PDF handed to `save` as "invoice-<number>.pdf"; when the
+    // service does not give it, `openInBrowser` gets the same address.
+    void downloadPdf(const QString &id, const QString &number,
+                     std::function<void(const QByteArray &, const QString &)> save,
+                     std::function<void(const QUrl &)> openInBrowser);
 
 private:
     core::ServiceClient &m_service;

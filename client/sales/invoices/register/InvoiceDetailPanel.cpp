@@ -3,7 +3,9 @@
 #include "core/date/Dates.h"
 #include "core/money/MoneyText.h"
 #include "identity/widgets/Controls.h"
+#include "sales/invoices/register/InvoiceDetailTabs.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,8 +18,36 @@ namespace tamarel::sales {
 using identity::makeButton;
 using identity::makeLabel;
 
-InvoiceDetailPanel::InvoiceDetailPanel(QWidget *parent)
+namespace {
+
+const QList<std::pair<DetailTab, QString>> &tabNames()
+{
+    static const QList<std::pair<DetailTab, QString>> names{{DetailTab::Overview, QStringLiteral("Overview")},
+                                                            {DetailTab::Items, QStringLiteral("Items")},
+                                                            {DetailTab::Payments, QStringLiteral("Payments")},
+                                                            {DetailTab::Credits, QStringLiteral("Credits")},
+                                                            {DetailTab::History, QStringLiteral("History")}};
+    return names;
+}
+
+QString actionRole(DetailAction action)
+{
+    switch (action) {
+    case DetailAction::Finalize:
+    case DetailAction::Issue:
+        return QStringLiteral("primary");
+    case DetailAction::Void:
+        return QStringLiteral("dangerOutline");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+InvoiceDetailPanel::InvoiceDetailPanel(InvoiceDetailModel &model, QWidget *parent)
     : QFrame(parent)
+    , m_model(model)
 {
     setProperty("role", QStringLiteral("sidePanel"));
     setAccessibleName(QStringLiteral("Invoice details"));
@@ -26,33 +56,59 @@ InvoiceDetailPanel::InvoiceDetailPanel(QWidget *parent)
     outer->setSpacing(12);
     auto *head = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
     m_number = makeLabel({}, QStringLiteral("title"), this);
     m_customer = makeLabel({}, QStringLiteral("muted"), this);
+    m_customer->setWordWrap(true);
     titles->addWidget(m_number);
     titles->addWidget(m_customer);
     head->addLayout(titles, 1);
     m_status = makeLabel({}, QStringLiteral("statusBadge"), this);
     head->addWidget(m_status, 0, Qt::AlignTop);
     auto *close = makeButton(QStringLiteral("×"), QStringLiteral("ghost"), this);
-    close->setAccessibleName(QStringLiteral("×"));
     connect(close, &QPushButton::clicked, this, &InvoiceDetailPanel::closeRequested);
     head->addWidget(close, 0, Qt::AlignTop);
     outer->addLayout(head);
 
+    auto *tabRow = new QHBoxLayout;
+    tabRow->setSpacing(6);
+    m_tabs = new QButtonGroup(this);
+    for (const auto &[tab, name] : tabNames()) {
+        auto *button = makeButton(name, QStringLiteral("tab"), this);
+        button->setCheckable(true);
+        m_tabs->addButton(button, static_cast<int>(tab));
+        tabRow->addWidget(button);
+    }
+    tabRow->addStretch();
+    m_tabs->button(static_cast<int>(DetailTab::Overview))->setChecked(true);
+    connect(m_tabs, &QButtonGroup::idClicked, this, [this](int id) { showTab(static_cast<DetailTab>(id)); });
+    outer->addLayout(tabRow);
+
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = identity::makePlain(scroll);
     m_body = new QVBoxLayout(content);
-    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setContentsMargins(0, 4, 6, 4);
     m_body->setSpacing(10);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
+
+    connect(&m_model, &InvoiceDetailModel::changed, this, &InvoiceDetailPanel::refresh);
+    refresh();
 }
 
-void InvoiceDetailPanel::showRow(const InvoiceRow &row)
+void InvoiceDetailPanel::showTab(DetailTab tab)
 {
-    m_row = row;
+    m_tab = tab;
+    m_tabs->button(static_cast<int>(tab))->setChecked(true);
+    refresh();
+}
+
+void InvoiceDetailPanel::refresh()
+{
+    const InvoiceRow &row = m_model.row();
     m_number->setText(row.number);
     m_customer->setText(row.customer.isEmpty() ? QStringLiteral("—") : row.customer);
     m_status->setText(statusLabel(row.status));
@@ -60,7 +116,31 @@ void InvoiceDetailPanel::showRow(const InvoiceRow &row)
     m_status->style()->unpolish(m_status);
     m_status->style()->polish(m_status);
     identity::clearLayout(m_body);
+    switch (m_tab) {
+    case DetailTab::Overview:
+        drawOverview();
+        break;
+    case DetailTab::Items:
+        drawItemsTab(m_body, m_model);
+        break;
+    case DetailTab::Payments:
+        drawPaymentsTab(
+            m_body, m_model, [this] { Q_EMIT actionRequested(DetailAction::RecordPayment); },
+            [this](const QString &id) { Q_EMIT reversePaymentRequested(id); });
+        break;
+    case DetailTab::Credits:
+        drawCreditsTab(m_body, m_model, [this] { Q_EMIT actionRequested(DetailAction::RaiseCreditNote); });
+        break;
+    case DetailTab::History:
+        drawHistoryTab(m_body, m_model);
+        break;
+    }
+    m_body->addStretch();
+}
 
+void InvoiceDetailPanel::drawOverview()
+{
+    const InvoiceRow &row = m_model.row();
     QWidget *area = m_body->parentWidget();
     auto *figures = new QGridLayout;
     figures->setSpacing(8);
@@ -73,28 +153,39 @@ void InvoiceDetailPanel::showRow(const InvoiceRow &row)
         box->setProperty("role", QStringLiteral("figureBox"));
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(12, 10, 12, 10);
+        column->setSpacing(2);
         column->addWidget(makeLabel(amounts[i].first, QStringLiteral("hint"), box));
         column->addWidget(
-            makeLabel(core::formatMoney(amounts[i].second, row.currency), QStringLiteral("figureSmall"), box));
+            makeLabel(core::formatMoney(amounts[i].second, row.currency), QStringLiteral("factValue"), box));
         figures->addWidget(box, i / 2, i % 2);
     }
     m_body->addLayout(figures);
 
+    auto addBanner = [&](const QString &text) {
+        auto *banner = new QFrame(area);
+        banner->setProperty("role", QStringLiteral("notesBox"));
+        auto *line = new QHBoxLayout(banner);
+        line->setContentsMargins(12, 10, 12, 10);
+        auto *label = makeLabel(text, {}, banner);
+        label->setWordWrap(true);
+        line->addWidget(label, 1);
+        m_body->addWidget(banner);
+        return line;
+    };
     if (row.status == u"void") {
         QString text = QStringLiteral("🚫 This invoice has been voided");
         if (!row.voidReason.isEmpty())
             text += QStringLiteral(" — ") + row.voidReason;
-        auto *banner = makeLabel(text + u'.', QStringLiteral("banner"), area);
-        banner->setWordWrap(true);
-        m_body->addWidget(banner);
+        addBanner(text + u'.');
+    } else if (row.proforma && row.convertedToNumber.isEmpty()) {
+        addBanner(QStringLiteral("📋 Proforma invoice — not recorded in AR. Finalize to convert to a real invoice."));
     } else if (row.proforma) {
-        const QString text =
-            row.convertedToNumber.isEmpty()
-                ? QStringLiteral("📋 Proforma invoice — not recorded in AR. Finalize to convert to a real invoice.")
-                : QStringLiteral("✓ Finalized → ") + row.convertedToNumber + QStringLiteral(" created.");
-        auto *banner = makeLabel(text, QStringLiteral("banner"), area);
-        banner->setWordWrap(true);
-        m_body->addWidget(banner);
+        QHBoxLayout *line =
+            addBanner(QStringLiteral("✓ Finalized → ") + row.convertedToNumber + QStringLiteral(" created."));
+        auto *view = makeButton(QStringLiteral("View →"), QStringLiteral("textLink"), area);
+        const QString number = row.convertedToNumber;
+        connect(view, &QPushButton::clicked, this, [this, number] { Q_EMIT viewInvoiceRequested(number); });
+        line->addWidget(view);
     }
 
     auto *facts = new QGridLayout;
@@ -118,32 +209,15 @@ void InvoiceDetailPanel::showRow(const InvoiceRow &row)
     facts->setColumnStretch(1, 1);
     m_body->addLayout(facts);
 
-    const bool draft = row.status == u"draft" && !row.proforma;
-    if (row.proforma && row.convertedToNumber.isEmpty()) {
-        addAction(QStringLiteral("✓ Finalize → Create Invoice"), QStringLiteral("primary"),
-                  &InvoiceDetailPanel::finalizeRequested);
-        addAction(QStringLiteral("📧 Send Proforma"), {}, &InvoiceDetailPanel::sendRequested);
+    m_body->addSpacing(4);
+    for (const DetailButton &action : m_model.actions()) {
+        auto *button = makeButton(action.text, actionRole(action.action), area);
+        button->setMinimumHeight(36);
+        button->setEnabled(action.enabled);
+        const DetailAction which = action.action;
+        connect(button, &QPushButton::clicked, this, [this, which] { Q_EMIT actionRequested(which); });
+        m_body->addWidget(button);
     }
-    if (draft) {
-        addAction(QStringLiteral("✓ Issue Invoice"), QStringLiteral("primary"), &InvoiceDetailPanel::issueRequested);
-        addAction(QStringLiteral("✎ Edit Draft"), {}, &InvoiceDetailPanel::editRequested);
-    }
-    addAction(QStringLiteral("🖨 Preview & Print"), {}, &InvoiceDetailPanel::printRequested);
-    if (isSendable(row))
-        addAction(QStringLiteral("📧 Send Invoice"), {}, &InvoiceDetailPanel::sendRequested);
-    if (!row.publicToken.isEmpty())
-        addAction(QStringLiteral("🔗 Copy Shareable Link"), {}, &InvoiceDetailPanel::copyLinkRequested);
-    if (draft)
-        addAction(QStringLiteral("Void Invoice"), QStringLiteral("dangerOutline"), &InvoiceDetailPanel::voidRequested);
-    m_body->addStretch();
-}
-
-void InvoiceDetailPanel::addAction(const QString &text, const QString &role, void (InvoiceDetailPanel::*signal)())
-{
-    auto *button = makeButton(text, role, m_body->parentWidget());
-    button->setMinimumHeight(36);
-    connect(button, &QPushButton::clicked, this, signal);
-    m_body->addWidget(button);
 }
 
 } // namespace tamarel::sales

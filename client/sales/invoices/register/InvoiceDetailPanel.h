@@ -1,42 +1,43 @@
 #pragma once
 
-#include "sales/invoices/register/InvoiceRow.h"
+#include "sales/invoices/register/InvoiceDetailModel.h"
 
 #include <QFrame>
 
+class QButtonGroup;
 class QLabel;
 class QVBoxLayout;
 
 namespace tamarel::sales {
 
-// The side panel of one invoice: figures, facts, banners and the actions its
-// status allows. It only reports which action was chosen.
+// The side panel of one invoice: its header and the Overview, Items,
+// Payments, Credits and History tabs drawn from the detail model. It only
+// reports what was chosen.
 class InvoiceDetailPanel : public QFrame {
     Q_OBJECT
 public:
-    explicit InvoiceDetailPanel(QWidget *parent = nullptr);
+    explicit InvoiceDetailPanel(InvoiceDetailModel &model, QWidget *parent = nullptr);
 
-    void showRow(const InvoiceRow &row);
-    QString invoiceId() const { return m_row.id; }
-    const InvoiceRow &row() const { return m_row; }
+    DetailTab tab() const { return m_tab; }
+    void showTab(DetailTab tab);
 
 Q_SIGNALS:
     void closeRequested();
-    void finalizeRequested();
-    void issueRequested();
-    void editRequested();
-    void printRequested();
-    void sendRequested();
-    void copyLinkRequested();
-    void voidRequested();
+    void actionRequested(sales::DetailAction action);
+    // "View →" of a finalized proforma: the invoice made from it.
+    void viewInvoiceRequested(const QString &number);
+    void reversePaymentRequested(const QString &paymentId);
 
 private:
-    void addAction(const QString &text, const QString &role, void (InvoiceDetailPanel::*signal)());
+    void refresh();
+    void drawOverview();
 
-    InvoiceRow m_row;
+    InvoiceDetailModel &m_model;
+    DetailTab m_tab = DetailTab::Overview;
     QLabel *m_number;
     QLabel *m_customer;
     QLabel *m_status;
+    QButtonGroup *m_tabs;
     QVBoxLayout *m_body;
 };
 

@@ -6,7 +6,6 @@
 #include "core/csv/CsvWriter.h"
 #include "core/date/Dates.h"
 #include "core/dialog/Confirm.h"
-#include "core/dialog/ModalOverlay.h"
 #include "core/money/MoneyText.h"
 #include "core/notify/Notifier.h"
 #include "core/permissions/Permissions.h"
@@ -15,11 +14,13 @@
 #include "identity/widgets/Controls.h"
 #include "sales/invoices/register/InvoiceActions.h"
 #include "sales/invoices/register/InvoiceDetailPanel.h"
+#include "sales/invoices/register/InvoiceDialogs.h"
 #include "sales/invoices/register/InvoiceTable.h"
 #include "shell/config/AppConfig.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -59,6 +60,7 @@ InvoiceRegisterScreen::InvoiceRegisterScreen(app::ClientContext &context, QWidge
     : QWidget(parent)
     , m_context(context)
     , m_actions(context.service, this)
+    , m_detailModel(context.service)
     , m_permissions(new core::Permissions(context.permissions, context.auth, this))
     , m_realtime(new core::RealtimeSubscription(
           context.auth, context.service.baseUrl(),
@@ -69,9 +71,13 @@ InvoiceRegisterScreen::InvoiceRegisterScreen(app::ClientContext &context, QWidge
     setObjectName(QStringLiteral("invoiceRegister"));
     build();
     connect(&m_model, &InvoiceRegisterModel::changed, this, &InvoiceRegisterScreen::refresh);
-    connect(m_permissions, &core::Permissions::changed, this,
-            [this] { m_export->setVisible(m_permissions->can(u"invoices", u"export")); });
-    m_export->setVisible(m_permissions->can(u"invoices", u"export"));
+    auto applyRights = [this] {
+        const bool canExport = m_permissions->can(u"invoices", u"export");
+        m_export->setVisible(canExport);
+        m_detailModel.setCanExport(canExport);
+    };
+    connect(m_permissions, &core::Permissions::changed, this, applyRights);
+    applyRights();
     m_openAfterLoad = context.navigator.currentState().value(u"openInvoiceId").toString();
     reload();
 }
@@ -184,90 +190,19 @@ void InvoiceRegisterScreen::build()
     footer->addLayout(m_pager);
     outer->addLayout(footer);
 
-    m_detail = new InvoiceDetailPanel(this);
+    m_detail = new InvoiceDetailPanel(m_detailModel, this);
     m_detail->hide();
-    auto closeAndReload = [this](bool ok) {
-        if (ok) {
-            m_detail->hide();
-            reload();
-        }
-    };
-    connect(m_detail, &InvoiceDetailPanel::closeRequested, m_detail, &QWidget::hide);
-    connect(m_detail, &InvoiceDetailPanel::issueRequested, this,
-            [this, closeAndReload] { m_actions.issue(m_detail->invoiceId(), closeAndReload); });
-    connect(m_detail, &InvoiceDetailPanel::finalizeRequested, this,
-            [this, closeAndReload] { m_actions.finalize(m_detail->invoiceId(), closeAndReload); });
-    connect(m_detail, &InvoiceDetailPanel::editRequested, this, [this] {
-        m_context.navigator.navigate(QStringLiteral("/Sales/Createinvoices"),
-                                     QJsonObject{{"editDraft", m_detail->row().record}});
+    connect(m_detail, &InvoiceDetailPanel::closeRequested, this, &InvoiceRegisterScreen::closeDetail);
+    connect(m_detail, &InvoiceDetailPanel::actionRequested, this, &InvoiceRegisterScreen::runAction);
+    connect(m_detail, &InvoiceDetailPanel::viewInvoiceRequested, this, [this](const QString &number) {
+        m_search->setText(number);
+        m_model.setStatusFilter({});
+        m_model.setPage(1);
+        closeDetail();
     });
-    connect(m_detail, &InvoiceDetailPanel::printRequested, this, [this] {
-        m_context.navigator.navigate(QStringLiteral("/Sales/Invoices/") + m_detail->invoiceId() +
-                                     QStringLiteral("/print"));
-    });
-    connect(m_detail, &InvoiceDetailPanel::copyLinkRequested, this, [this] {
-        QString base = m_context.config.publicViewerUrl;
-        while (base.endsWith(u'/'))
-            base.chop(1);
-        QApplication::clipboard()->setText(base + QStringLiteral("/invoice/public/") + m_detail->row().publicToken);
-        core::notify().success(QStringLiteral("Invoice link copied to clipboard"));
-    });
-    connect(m_detail, &InvoiceDetailPanel::sendRequested, this, [this, closeAndReload] {
-        const InvoiceRow row = m_detail->row();
-        auto *dialog = new core::ModalOverlay(window());
-        dialog->setTitle(QStringLiteral("📧 Send Invoice"));
-        dialog->setMessage(row.number + QStringLiteral(" · ") + row.customer);
-        auto *email = identity::makeInput(QStringLiteral("Recipient Email"), QStringLiteral("customer@example.com"),
-                                          dialog->card());
-        auto *fields = new QVBoxLayout;
-        identity::addField(fields, QStringLiteral("Recipient Email"), email);
-        qobject_cast<QVBoxLayout *>(dialog->card()->layout())->insertLayout(2, fields);
-        auto *cancel = dialog->addButton(QStringLiteral("Cancel"), QStringLiteral("ghost"));
-        auto *send = dialog->addButton(QStringLiteral("Send Invoice"), QStringLiteral("primary"));
-        m_actions.customerEmail(row.customerId, [email](const QString &address) {
-            if (email->text().isEmpty())
-                email->setText(address);
-        });
-        auto go = [=, this] {
-            identity::setButtonText(send, QStringLiteral("Sending…"));
-            send->setEnabled(false);
-            m_actions.send(row.id, email->text(), [=](bool ok) {
-                dialog->deleteLater();
-                closeAndReload(ok);
-            });
-        };
-        connect(send, &QPushButton::clicked, dialog, go);
-        connect(dialog, &core::ModalOverlay::enterPressed, dialog, go);
-        connect(cancel, &QPushButton::clicked, dialog, &QObject::deleteLater);
-        connect(dialog, &core::ModalOverlay::escapePressed, dialog, &QObject::deleteLater);
-        dialog->fitCard();
-        dialog->present(email);
-    });
-    connect(m_detail, &InvoiceDetailPanel::voidRequested, this, [this, closeAndReload] {
-        const InvoiceRow row = m_detail->row();
-        auto *dialog = new core::ModalOverlay(window());
-        dialog->setTitle(QStringLiteral("🚫 Void Invoice"));
-        dialog->setMessage(row.number + QStringLiteral(" · This action cannot be undone."));
-        auto *reason = identity::makeInput(QStringLiteral("Reason"), {}, dialog->card());
-        auto *fields = new QVBoxLayout;
-        identity::addField(fields, QStringLiteral("Reason"), reason, QStringLiteral("(optional)"));
-        qobject_cast<QVBoxLayout *>(dialog->card()->layout())->insertLayout(2, fields);
-        auto *cancel = dialog->addButton(QStringLiteral("Cancel"), QStringLiteral("ghost"));
-        auto *confirmButton = dialog->addButton(QStringLiteral("Void Invoice"), QStringLiteral("danger"));
-        auto go = [=, this] {
-            identity::setButtonText(confirmButton, QStringLiteral("Voiding…"));
-            confirmButton->setEnabled(false);
-            m_actions.voidInvoice(row.id, reason->text(), [=](bool ok) {
-                dialog->deleteLater();
-                closeAndReload(ok);
-            });
-        };
-        connect(confirmButton, &QPushButton::clicked, dialog, go);
-        connect(dialog, &core::ModalOverlay::enterPressed, dialog, go);
-        connect(cancel, &QPushButton::clicked, dialog, &QObject::deleteLater);
-        connect(dialog, &core::ModalOverlay::escapePressed, dialog, &QObject::deleteLater);
-        dialog->fitCard();
-        dialog->present(reason);
+    connect(m_detail, &InvoiceDetailPanel::reversePaymentRequested, this, [this](const QString &paymentId) {
+        m_context.navigator.navigate(QStringLiteral("/Sales/PaymentsReceived"),
+                                     QJsonObject{{"invoiceId", m_detailModel.row().id}, {"paymentId", paymentId}});
     });
     refresh();
 }
@@ -284,8 +219,8 @@ void InvoiceRegisterScreen::reload()
         else
             refresh();
         if (m_detail->isVisible()) {
-            if (const InvoiceRow *row = m_model.row(m_detail->invoiceId()))
-                m_detail->showRow(*row);
+            if (const InvoiceRow *row = m_model.row(m_detailModel.row().id))
+                m_detailModel.update(*row);
         }
         if (!m_openAfterLoad.isEmpty())
             openInvoice(std::exchange(m_openAfterLoad, QString()));
@@ -297,10 +232,100 @@ void InvoiceRegisterScreen::openInvoice(const QString &id)
     const InvoiceRow *row = m_model.row(id);
     if (!row)
         return;
-    m_detail->showRow(*row);
+    m_detailModel.open(*row);
+    m_detail->showTab(DetailTab::Overview);
     m_detail->show();
     m_detail->raise();
+    // A click anywhere else on the screen closes the panel.
+    qApp->installEventFilter(this);
     resizeEvent(nullptr);
+}
+
+void InvoiceRegisterScreen::closeDetail()
+{
+    m_detail->hide();
+    qApp->removeEventFilter(this);
+}
+
+bool InvoiceRegisterScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && m_detail->isVisible()) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        // Dialogs opened from the panel cover the window, not this screen: clicks there keep it open.
+        if (target && isAncestorOf(target) && target != m_detail && !m_detail->isAncestorOf(target))
+            closeDetail();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InvoiceRegisterScreen::runAction(DetailAction action)
+{
+    const InvoiceRow row = m_detailModel.row();
+    auto closeAndReload = [this](bool ok) {
+        m_detailModel.setBusy(std::nullopt);
+        if (ok) {
+            closeDetail();
+            reload();
+        }
+    };
+    auto go = [this](const QString &path, const QJsonObject &state) { m_context.navigator.navigate(path, state); };
+    const QJsonObject money{{"invoiceId", row.id}, {"customerId", row.customerId}};
+    switch (action) {
+    case DetailAction::Finalize:
+    case DetailAction::Issue:
+        if (m_detailModel.busy())
+            return;
+        m_detailModel.setBusy(action);
+        if (action == DetailAction::Finalize)
+            m_actions.finalize(row.id, closeAndReload);
+        else
+            m_actions.issue(row.id, closeAndReload);
+        break;
+    case DetailAction::SendProforma:
+    case DetailAction::Send:
+        openMailDialog(window(), this, MailKind::Invoice, row, m_actions, [this] { reload(); });
+        break;
+    case DetailAction::Reminder:
+        openMailDialog(window(), this, MailKind::Reminder, row, m_actions, [] {});
+        break;
+    case DetailAction::EditDraft:
+        go(QStringLiteral("/Sales/Createinvoices"), {{"editDraft", row.record}});
+        break;
+    case DetailAction::Print:
+        go(QStringLiteral("/Sales/Invoices/") + row.id + QStringLiteral("/print"), {});
+        break;
+    case DetailAction::DownloadPdf:
+        m_actions.downloadPdf(
+            row.id, row.number,
+            [](const QByteArray &bytes, const QString &fileName) { QFileDialog::saveFileContent(bytes, fileName); },
+            [](const QUrl &address) { QDesktopServices::openUrl(address); });
+        break;
+    case DetailAction::RecordPayment:
+    case DetailAction::ApplyCredit:
+        go(QStringLiteral("/Sales/PaymentsReceived"), money);
+        break;
+    case DetailAction::ApplyAdvance:
+        go(QStringLiteral("/Sales/AdvancePayments"), money);
+        break;
+    case DetailAction::RaiseCreditNote:
+    case DetailAction::ReturnItems:
+        go(QStringLiteral("/Sales/CreditNotes"), {{"prefill", m_detailModel.creditNotePrefill()}});
+        break;
+    case DetailAction::CopyLink: {
+        QString base = m_context.config.publicViewerUrl;
+        while (base.endsWith(u'/'))
+            base.chop(1);
+        QApplication::clipboard()->setText(base + QStringLiteral("/invoice/public/") + row.publicToken);
+        core::notify().success(QStringLiteral("Invoice link copied to clipboard"));
+        break;
+    }
+    case DetailAction::Void:
+        openVoidDialog(window(), this, row, m_actions, [this] {
+            closeDetail();
+            reload();
+        });
+        break;
+    }
 }
 
 void InvoiceRegisterScreen::resizeEvent(QResizeEvent *event)
@@ -310,7 +335,7 @@ void InvoiceRegisterScreen::resizeEvent(QResizeEvent *event)
     const int perRow = width() >= 980 ? 4 : 2;
     for (int i = 0; i < m_figureCards.size(); ++i)
         m_figureGrid->addWidget(m_figureCards[i], i / perRow, i % perRow);
-    const int panelWidth = std::min(420, width() - 40);
+    const int panelWidth = std::min(560, width() - 40);
     m_detail->setGeometry(width() - panelWidth, 0, panelWidth, height());
 }
 

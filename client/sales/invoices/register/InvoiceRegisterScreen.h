@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sales/invoices/register/InvoiceActions.h"
+#include "sales/invoices/register/InvoiceDetailModel.h"
 #include "sales/invoices/register/InvoiceRegisterModel.h"
 
 #include <QWidget>
@@ -41,6 +42,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
@@ -51,10 +53,13 @@ private:
     void refreshPager();
     void exportRows(const QList<const InvoiceRow *> &rows);
     void sendSelected();
+    void closeDetail();
+    void runAction(DetailAction action);
 
     app::ClientContext &m_context;
     InvoiceRegisterModel m_model;
     InvoiceActions m_actions;
+    InvoiceDetailModel m_detailModel;
     core::Permissions *m_permissions;
     core::RealtimeSubscription *m_realtime;
     bool m_loading = false;

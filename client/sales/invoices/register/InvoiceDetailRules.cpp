@@ -1,0 +1,232 @@
+#include "sales/invoices/register/InvoiceDetailRules.h"
+
+#include "common/money/Roundings.h"
+#include "core/date/Dates.h"
+#include "core/money/MoneyText.h"
+
+#include <QHash>
+#include <initializer_list>
+
+namespace tamarel::sales {
+
+using money::jsonNumberOrZero;
+
+namespace {
+
+bool present(const QJsonValue &value)
+{
+    return !value.isUndefined() && !value.isNull();
+}
+
+// The first of `fields` that the record carries, read as a number.
+double firstNumber(const QJsonObject &record, std::initializer_list<const char16_t *> fields)
+{
+    for (const char16_t *field : fields) {
+        const QJsonValue value = record.value(QStringView(field));
+        if (present(value))
+            return jsonNumberOrZero(value);
+    }
+    return 0;
+}
+
+QString idText(const QJsonValue &value)
+{
+    return value.isDouble() ? QString::number(value.toDouble(), 'g', 15) : value.toString();
+}
+
+double quantityOf(const QJsonObject &line)
+{
+    return firstNumber(line, {u"qty", u"quantity"});
+}
+
+double unitPriceOf(const QJsonObject &line)
+{
+    return firstNumber(line, {u"unitPrice", u"rate"});
+}
+
+} // namespace
+
+QString aedText(double amount)
+{
+    return core::formatMoney(amount, QStringLiteral("AED"));
+}
+
+QString plainNumber(double value)
+{
+    return QString::number(value, 'g', 12);
+}
+
+bool isChargeLine(const QJsonObject &line)
+{
+    const QString type = line.value(u"_type").toString();
+    return type == u"expense" || (idText(line.value(u"stockId")).isEmpty() && type != u"goods");
+}
+
+double lineDiscountAmount(const QJsonObject &line)
+{
+    return firstNumber(line, {u"discountAed", u"discountAED", u"discAmt"});
+}
+
+QString discountCellText(const QJsonObject &line)
+{
+    const double amount = lineDiscountAmount(line);
+    if (amount == 0)
+        return QStringLiteral("—");
+    if (line.value(u"discountType").toString() == u"percentage")
+        return plainNumber(jsonNumberOrZero(line.value(u"discount"))) + QStringLiteral("% (AED ") +
+               core::formatAmount(amount) + u')';
+    return QStringLiteral("AED ") + core::formatAmount(amount);
+}
+
+ItemsTab itemsTab(const QJsonArray &lines, double invoiceAmount)
+{
+    ItemsTab tab;
+    tab.total = invoiceAmount;
+    double itemTotals = 0;
+    for (const QJsonValue &value : lines) {
+        const QJsonObject line = value.toObject();
+        const double total = jsonNumberOrZero(line.value(u"total"));
+        if (isChargeLine(line)) {
+            tab.charges.append({line.value(u"desc").toString(),
+                                total < 0 ? QStringLiteral("−AED ") + core::formatAmount(-total) : aedText(total)});
+            continue;
+        }
+        const double qty = quantityOf(line);
+        const double unitPrice = unitPriceOf(line);
+        tab.items.append({line.value(u"desc").toString(), plainNumber(qty), core::formatAmount(unitPrice),
+                          discountCellText(line), plainNumber(jsonNumberOrZero(line.value(u"taxRate"))) + u'%',
+                          core::formatAmount(total)});
+        tab.subtotal += qty * unitPrice;
+        tab.discount += lineDiscountAmount(line);
+        itemTotals += total;
+    }
+    // The VAT the lines carry, or 5 % of the net when the lines carry none.
+    const double net = tab.subtotal - tab.discount;
+    const double carried = itemTotals - net;
+    tab.vat = carried > 0 ? carried : net * 0.05;
+    return tab;
+}
+
+PaymentText paymentText(const QJsonObject &payment)
+{
+    PaymentText out;
+    const double amount = jsonNumberOrZero(payment.value(u"amount"));
+    const double refunded = jsonNumberOrZero(payment.value(u"refundedAmount"));
+    const bool isRefunded = payment.value(u"isRefunded").toBool();
+    out.id = idText(payment.value(u"_id"));
+    out.number = payment.value(u"paymentNumber").toString();
+    out.mode = payment.value(u"paymentMode").toString();
+    if (out.mode.isEmpty())
+        out.mode = QStringLiteral("Other");
+    const bool whole = isRefunded && refunded >= amount - 0.005;
+    if (whole)
+        out.refund = QStringLiteral("Refunded");
+    else if (isRefunded)
+        out.refund = QStringLiteral("Partial Refund ") + aedText(refunded);
+    const QString reference = payment.value(u"reference").toString();
+    if (!reference.isEmpty())
+        out.reference = QStringLiteral("Ref: ") + reference;
+    out.amount = aedText(amount);
+    out.netAmount = amount - refunded;
+    if (isRefunded && !whole)
+        out.net = QStringLiteral("Net: ") + aedText(out.netAmount);
+    QString date = payment.value(u"date").toString();
+    if (date.isEmpty())
+        date = payment.value(u"createdAt").toString();
+    out.date = date.isEmpty() ? QStringLiteral("—") : core::formatDate(date);
+    out.reversible = out.netAmount > 0.005;
+    return out;
+}
+
+PaymentsTab paymentsTab(const QJsonArray &payments)
+{
+    PaymentsTab tab;
+    for (const QJsonValue &value : payments) {
+        PaymentText text = paymentText(value.toObject());
+        tab.totalNet += text.netAmount;
+        tab.payments.append(std::move(text));
+    }
+    return tab;
+}
+
+QString creditBadgeKey(const QString &status)
+{
+    // The badge's colours are named after invoice statuses of the same colour.
+    static const QHash<QString, QString> keys{{"pending_approval", "partial"},
+                                              {"approved", "unpaid"},
+                                              {"applied", "paid"},
+                                              {"closed", "proforma"},
+                                              {"void", "void"}};
+    return keys.value(status, QStringLiteral("draft"));
+}
+
+QString creditStatusLabel(const QString &status)
+{
+    static const QHash<QString, QString> labels{{"draft", "Draft"},       {"pending_approval", "Pending Approval"},
+                                                {"approved", "Approved"}, {"applied", "Applied"},
+                                                {"closed", "Closed"},     {"void", "Void"}};
+    return labels.value(status, QStringLiteral("Draft"));
+}
+
+CreditText creditText(const QJsonObject &note, const QString &invoiceId)
+{
+    CreditText out;
+    out.number = note.value(u"creditNoteNumber").toString();
+    out.reason = note.value(u"reason").toString();
+    if (out.reason.isEmpty())
+        out.reason = QStringLiteral("—");
+    out.status = note.value(u"status").toString();
+    out.statusLabel = creditStatusLabel(out.status);
+    const QJsonValue grandTotal = note.value(u"totals").toObject().value(u"grandTotal");
+    if (out.status == u"applied" || out.status == u"closed") {
+        out.countsAsApplied = true;
+        const QString appliedTo = idText(note.value(u"appliedToInvoiceId"));
+        if (!appliedTo.isEmpty() && appliedTo == invoiceId) {
+            out.amount = jsonNumberOrZero(note.value(u"appliedToInvoiceAmount"));
+        } else if (appliedTo.isEmpty() && idText(note.value(u"sourceDocId")) == invoiceId) {
+            const QJsonValue applied = note.value(u"appliedAmount");
+            out.amount = jsonNumberOrZero(present(applied) ? applied : grandTotal);
+        } else {
+            out.otherInvoice = true;
+        }
+    } else {
+        out.amount = jsonNumberOrZero(present(grandTotal) ? grandTotal : note.value(u"remainingAmount"));
+    }
+    const double refunded = jsonNumberOrZero(note.value(u"refundedAmount"));
+    if (refunded > 0)
+        out.refunded = QStringLiteral("+ ") + aedText(refunded) + QStringLiteral(" refunded as cash");
+    return out;
+}
+
+CreditsTab creditsTab(const QJsonArray &notes, const QString &invoiceId)
+{
+    CreditsTab tab;
+    for (const QJsonValue &value : notes) {
+        CreditText text = creditText(value.toObject(), invoiceId);
+        if (text.countsAsApplied)
+            tab.totalApplied += text.amount;
+        tab.notes.append(std::move(text));
+    }
+    return tab;
+}
+
+bool hasReturnableItems(const QJsonObject &invoice)
+{
+    QHash<QString, double> returned;
+    for (const QJsonValue &entry : invoice.value(u"salesReturns").toArray()) {
+        for (const QJsonValue &item : entry.toObject().value(u"items").toArray()) {
+            const QJsonObject returnedItem = item.toObject();
+            returned[returnedItem.value(u"itemName").toString()] += jsonNumberOrZero(returnedItem.value(u"qty"));
+        }
+    }
+    for (const QJsonValue &value : invoice.value(u"lineItems").toArray()) {
+        const QJsonObject line = value.toObject();
+        if (isChargeLine(line) || idText(line.value(u"stockId")).isEmpty())
+            continue;
+        if (quantityOf(line) - returned.value(line.value(u"desc").toString()) > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace tamarel::sales

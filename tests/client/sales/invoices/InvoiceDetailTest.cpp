@@ -1,0 +1,231 @@
+// The register's detail panel against a real service: the tabs of an issued
+// invoice, side records that fail to load, reminders and the PDF download.
+#include "OrganizationFixture.h"
+
+#include "sales/invoices/register/InvoiceActions.h"
+#include "sales/invoices/register/InvoiceDetailModel.h"
+
+#include <QJsonArray>
+
+using namespace tamarel;
+using sales::DetailAction;
+using sales::InvoiceDetailModel;
+using sales::InvoiceRow;
+
+namespace {
+
+class InvoiceDetailTest : public OrganizationTest {
+protected:
+    QString createCustomer(const QString &name, const QString &email)
+    {
+        const auto reply =
+            call("POST", QStringLiteral("/api/customers"),
+                 QJsonObject{{"customerDisplayName", name}, {"customerEmail", email}, {"payment_terms", "Net 30"}});
+        EXPECT_TRUE(reply.ok()) << reply.body.value(u"message").toString().toStdString();
+        return reply.data().toObject().value(u"_id").toString();
+    }
+
+    QString createItem(const QString &name, const QString &code)
+    {
+        const auto reply = call(
+            "POST", QStringLiteral("/api/stocks/additem"),
+            QJsonObject{
+                {"name", name}, {"item_code", code}, {"unit", "pcs"}, {"quantity", "40"}, {"selling_price", "100"}});
+        EXPECT_TRUE(reply.ok()) << reply.body.value(u"message").toString().toStdString();
+        return reply.data().toObject().value(u"_id").toString();
+    }
+
+    // The invoice as the register reads it from the service's answer.
+    InvoiceRow createInvoice(const QJsonObject &fields)
+    {
+        const auto reply = call("POST", QStringLiteral("/api/invoices"), fields);
+        EXPECT_TRUE(reply.ok()) << reply.body.value(u"message").toString().toStdString();
+        return sales::invoiceRowFrom(reply.data().toObject());
+    }
+
+    // An issued invoice past its due date of one catalogue line.
+    InvoiceRow overdueInvoice(const QString &customerId)
+    {
+        return createInvoice({{"customerId", customerId},
+                              {"status", "unpaid"},
+                              {"issueDate", "2025-01-01"},
+                              {"dueDate", "2025-01-31"},
+                              {"lineItems", QJsonArray{QJsonObject{{"desc", "Office Chair Ergo"},
+                                                                   {"stockId", createItem("Chair", "CH-100")},
+                                                                   {"qty", "2"},
+                                                                   {"unitPrice", "450"},
+                                                                   {"taxRate", 5},
+                                                                   {"_stock", true}}}}});
+    }
+
+    void openAndWait(InvoiceDetailModel &model, const InvoiceRow &row)
+    {
+        model.open(row);
+        ASSERT_TRUE(waitUntil([&] { return !model.loading(); }));
+    }
+
+    static QList<DetailAction> kinds(const QList<sales::DetailButton> &buttons)
+    {
+        QList<DetailAction> out;
+        for (const auto &button : buttons)
+            out << button.action;
+        return out;
+    }
+
+    QObject m_screen;
+    sales::InvoiceActions m_actions{m_service, &m_screen};
+};
+
+TEST_F(InvoiceDetailTest, IssuedInvoiceSplitsItemLinesFromChargesAndTotalsThem)
+{
+    const QString customerId =
+        createCustomer(QStringLiteral("Gulf Star Trading LLC"), QStringLiteral("ap@gulfstar.ae"));
+    const QString chair = createItem(QStringLiteral("Office Chair Ergo"), QStringLiteral("CH-100"));
+    const QString tray = createItem(QStringLiteral("Cable Tray 2m"), QStringLiteral("CT-200"));
+    const InvoiceRow row = createInvoice(
+        {{"customerId", customerId},
+         {"status", "unpaid"},
+         {"lineItems",
+          QJsonArray{QJsonObject{{"desc", "Office Chair Ergo"},
+                                 {"stockId", chair},
+                                 {"qty", "4"},
+                                 {"unitPrice", "450"},
+                                 {"discount", "10"},
+                                 {"discountType", "percentage"},
+                                 {"taxRate", 5}},
+                     QJsonObject{{"desc", "Cable Tray 2m"},
+                                 {"stockId", tray},
+                                 {"qty", "2"},
+                                 {"unitPrice", "35.5"},
+                                 {"discount", "5"},
+                                 {"discountType", "fixed"},
+                                 {"taxRate", 5}},
+                     QJsonObject{{"desc", "Freight Jebel Ali"},
+                                 {"qty", "1"},
+                                 {"unitPrice", "120"},
+                                 {"taxRate", 5},
+                                 {"_type", "expense"}},
+                     // Neither a catalogue item nor marked: a charge, and not counted as an item.
+                     QJsonObject{{"desc", "Installation"}, {"qty", "1"}, {"unitPrice", "200"}, {"taxRate", 0}}}}});
+    EXPECT_EQ(row.itemCount, 2);
+
+    InvoiceDetailModel model(m_service);
+    openAndWait(model, row);
+    const sales::ItemsTab items = model.items();
+    ASSERT_EQ(items.items.size(), 2);
+    EXPECT_EQ(items.items[0].description, QStringLiteral("Office Chair Ergo"));
+    EXPECT_EQ(items.items[0].qty, QStringLiteral("4"));
+    EXPECT_EQ(items.items[0].unitPrice, QStringLiteral("450.00"));
+    EXPECT_EQ(items.items[0].discount, QStringLiteral("10% (AED 180.00)"));
+    EXPECT_EQ(items.items[0].tax, QStringLiteral("5%"));
+    EXPECT_EQ(items.items[0].total, QStringLiteral("1,701.00"));
+    EXPECT_EQ(items.items[1].discount, QStringLiteral("AED 5.00"));
+    ASSERT_EQ(items.charges.size(), 2);
+    EXPECT_EQ(items.charges[0].description, QStringLiteral("Freight Jebel Ali"));
+    EXPECT_EQ(items.charges[0].total, QStringLiteral("AED 126.00"));
+    EXPECT_EQ(items.charges[1].description, QStringLiteral("Installation"));
+    EXPECT_EQ(items.charges[1].total, QStringLiteral("AED 200.00"));
+    EXPECT_NEAR(items.subtotal, 1871.0, 1e-9);
+    EXPECT_NEAR(items.discount, 185.0, 1e-9);
+    // The VAT the item lines carry: 1,701.00 + 69.30 less the net of 1,686.00.
+    EXPECT_NEAR(items.vat, 84.3, 1e-9);
+    EXPECT_NEAR(items.total, 2096.3, 1e-9);
+    EXPECT_DOUBLE_EQ(items.total, row.amount);
+
+    QStringList titles;
+    for (const auto &entry : model.timeline())
+        titles << entry.title;
+    EXPECT_EQ(titles, (QStringList{"Created", "Issued"}));
+    EXPECT_TRUE(toasts().isEmpty()) << toasts().join(u'|').toStdString();
+}
+
+TEST_F(InvoiceDetailTest, SideRecordsThatFailLeaveEmptyTabsAndNoMessage)
+{
+    // An invoice the service does not hold, of a customer it does not know:
+    // every side call fails, as the ones the service has no route for yet do.
+    const InvoiceRow row = sales::invoiceRowFrom(QJsonObject{{"_id", "no-such-invoice"},
+                                                             {"invoiceNumber", "INV-9999"},
+                                                             {"customerId", "no-such-customer"},
+                                                             {"status", "partial"},
+                                                             {"amountPaid", 100},
+                                                             {"totals", QJsonObject{{"grandTotal", 1050}}},
+                                                             {"balanceDue", 950}});
+    InvoiceDetailModel model(m_service);
+    openAndWait(model, row);
+    EXPECT_TRUE(model.payments().payments.isEmpty());
+    EXPECT_DOUBLE_EQ(model.payments().totalNet, 0);
+    EXPECT_TRUE(model.credits().notes.isEmpty());
+    EXPECT_TRUE(model.timeline().isEmpty());
+    EXPECT_DOUBLE_EQ(model.availableAdvance(), 0);
+    EXPECT_DOUBLE_EQ(model.unusedCredits(), 0);
+    EXPECT_FALSE(model.hasDeliveredNote());
+    EXPECT_EQ(kinds(model.actions()),
+              (QList<DetailAction>{DetailAction::Print, DetailAction::Send, DetailAction::RecordPayment,
+                                   DetailAction::RaiseCreditNote}));
+    EXPECT_TRUE(toasts().isEmpty()) << toasts().join(u'|').toStdString();
+}
+
+TEST_F(InvoiceDetailTest, OverdueInvoiceRemindsTheCustomerByMail)
+{
+    const QString customerId = createCustomer(QStringLiteral("Blue Dune Logistics"), QStringLiteral("ap@bluedune.ae"));
+    const InvoiceRow row = overdueInvoice(customerId);
+    ASSERT_EQ(row.status, QStringLiteral("overdue"));
+    InvoiceDetailModel model(m_service);
+    model.setCanExport(true);
+    openAndWait(model, row);
+    EXPECT_EQ(kinds(model.actions()),
+              (QList<DetailAction>{DetailAction::Print, DetailAction::DownloadPdf, DetailAction::Send,
+                                   DetailAction::Reminder, DetailAction::RecordPayment, DetailAction::CopyLink}));
+
+    std::optional<bool> done;
+    m_actions.remind(row.id, {}, [&](bool ok) { done = ok; });
+    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
+    EXPECT_TRUE(*done);
+    EXPECT_EQ(lastToast(), QStringLiteral("Payment reminder sent"));
+    const QString mail = m_live.lastMailTo(QStringLiteral("ap@bluedune.ae"));
+    EXPECT_TRUE(mail.contains(QStringLiteral("Payment reminder: invoice ") + row.number)) << mail.toStdString();
+
+    done.reset();
+    m_actions.remind(row.id, QStringLiteral(" finance@bluedune.ae "), [&](bool ok) { done = ok; });
+    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
+    EXPECT_TRUE(m_live.lastMailTo(QStringLiteral("finance@bluedune.ae")).contains(row.number));
+}
+
+TEST_F(InvoiceDetailTest, ReminderRefusedByTheServiceShowsItsMessage)
+{
+    const QString customerId = createCustomer(QStringLiteral("Palm Crest"), QStringLiteral("pay@palmcrest.ae"));
+    const InvoiceRow draft = createInvoice({{"customerId", customerId}, {"status", "draft"}});
+    std::optional<bool> done;
+    m_actions.remind(draft.id, {}, [&](bool ok) { done = ok; });
+    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
+    EXPECT_FALSE(*done);
+    EXPECT_EQ(lastToast(), QStringLiteral("Only an issued invoice with a balance due can be reminded"));
+    EXPECT_TRUE(m_live.lastMailTo(QStringLiteral("pay@palmcrest.ae")).isEmpty());
+}
+
+TEST_F(InvoiceDetailTest, PdfIsSavedUnderTheInvoiceNumberOrOpenedInTheBrowser)
+{
+    const InvoiceRow row = overdueInvoice(createCustomer(QStringLiteral("Desert Rose"), QStringLiteral("a@dr.ae")));
+    QByteArray saved;
+    QString savedAs;
+    QList<QUrl> opened;
+    auto save = [&](const QByteArray &bytes, const QString &name) {
+        saved = bytes;
+        savedAs = name;
+    };
+    auto open = [&](const QUrl &address) { opened << address; };
+    m_actions.downloadPdf(row.id, row.number, save, open);
+    ASSERT_TRUE(waitUntil([&] { return !savedAs.isEmpty(); }));
+    EXPECT_EQ(savedAs, QStringLiteral("invoice-") + row.number + QStringLiteral(".pdf"));
+    EXPECT_TRUE(saved.startsWith("%PDF-"));
+    EXPECT_EQ(lastToast(), QStringLiteral("Invoice PDF downloaded"));
+    EXPECT_TRUE(opened.isEmpty());
+
+    savedAs.clear();
+    m_actions.downloadPdf(QStringLiteral("no-such-invoice"), QStringLiteral("INV-9999"), save, open);
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened.first(), m_live.url().resolved(QUrl(QStringLiteral("/api/invoices/no-such-invoice/pdf"))));
+    EXPECT_TRUE(savedAs.isEmpty());
+}
+
+} // namespace
