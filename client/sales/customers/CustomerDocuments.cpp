@@ -1,5 +1,6 @@
 #include "sales/customers/CustomerDocuments.h"
 
+#include "core/notify/Notifier.h"
 #include "core/service/ServiceClient.h"
 
 #include <QDateTime>
@@ -101,6 +102,19 @@ void CustomerDocuments::download(const QJsonObject &entry, std::function<void(co
     }
     m_service.download(kFilePath + id, m_context, [done = std::move(done)](const core::ServiceReply &reply) {
         done(reply.ok() && !reply.bytes.isEmpty() ? std::optional<QByteArray>(reply.bytes) : std::nullopt);
+    });
+}
+
+void CustomerDocuments::downloadToSave(const QJsonObject &entry,
+                                       std::function<void(const QByteArray &, const QString &)> save)
+{
+    download(entry, [entry, save = std::move(save)](const std::optional<QByteArray> &bytes) {
+        if (!bytes) {
+            core::notify().error(QStringLiteral("Download failed"));
+            return;
+        }
+        save(*bytes, entry.value(u"name").toString());
+        core::notify().success(QStringLiteral("Downloaded"));
     });
 }
 

@@ -35,6 +35,9 @@ public:
                 std::function<void(const std::optional<QJsonObject> &)> done);
     // The file's bytes; nothing when it cannot be had or is empty.
     void download(const QJsonObject &entry, std::function<void(const std::optional<QByteArray> &)> done);
+    // The file's bytes handed to `save` with the document's name, and the toast
+    // "Downloaded"; "Download failed" when there is nothing to save.
+    void downloadToSave(const QJsonObject &entry, std::function<void(const QByteArray &, const QString &)> save);
 
 private:
     core::ServiceClient &m_service;

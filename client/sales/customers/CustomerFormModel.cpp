@@ -277,15 +277,7 @@ void CustomerFormModel::downloadDocument(int index, std::function<void(const QBy
 {
     if (index < 0 || index >= m_documents.size())
         return;
-    const QJsonObject entry = m_documents[index].toObject();
-    m_files.download(entry, [entry, save = std::move(save)](const std::optional<QByteArray> &bytes) {
-        if (!bytes) {
-            core::notify().error(QStringLiteral("Download failed"));
-            return;
-        }
-        save(*bytes, entry.value(u"name").toString());
-        core::notify().success(QStringLiteral("Downloaded"));
-    });
+    m_files.downloadToSave(m_documents[index].toObject(), std::move(save));
 }
 
 int CustomerFormModel::profileCompletion() const

@@ -266,11 +266,6 @@ QByteArray CustomerListModel::exportCsv() const
     return core::csv::writeCsv(rows);
 }
 
-void CustomerListModel::openCustomer(const QString &id)
-{
-    m_context.navigator.navigate(QStringLiteral("/sales/customers/edit/") + id);
-}
-
 void CustomerListModel::newCustomer()
 {
     m_context.navigator.navigate(QStringLiteral("/Sales/Customers/Newcustomers"));

@@ -79,7 +79,6 @@ public:
     QString exportFileName() const;
     QByteArray exportCsv() const;
 
-    void openCustomer(const QString &id);
     void newCustomer();
 
 Q_SIGNALS:

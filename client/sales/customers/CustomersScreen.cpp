@@ -12,6 +12,9 @@
 #include "sales/customers/CustomerImport.h"
 #include "sales/customers/CustomerListModel.h"
 #include "sales/customers/CustomerRecord.h"
+#include "sales/customers/CustomerWorkspace.h"
+#include "sales/customers/CustomerWorkspaceModel.h"
+#include "sales/customers/WorkspaceControls.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -21,6 +24,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,6 +35,9 @@ using identity::makeButton;
 using identity::makeLabel;
 
 namespace {
+
+// From this width the workspace stands beside the list; below it, in its place.
+constexpr int kSideBySide = 960;
 
 const QList<std::pair<CustomerListModel::SortKey, QString>> kSortKeys{
     {CustomerListModel::SortKey::Name, QStringLiteral("Name")},
@@ -57,26 +64,43 @@ CustomersScreen::CustomersScreen(app::ClientContext &context, const app::RouteMa
 CustomersScreen::CustomersScreen(app::ClientContext &context, QWidget *parent)
     : QWidget(parent)
     , m_model(new CustomerListModel(context, this))
+    , m_workspaceModel(new CustomerWorkspaceModel(context, this))
+    , m_listPane(new QWidget(this))
+    , m_workspacePane(new QWidget(this))
+    , m_workspace(new CustomerWorkspace(*m_workspaceModel, m_workspacePane))
     , m_importModel(new core::csv::CsvImportModel(context.service, customerImportTarget(), this))
     , m_import(nullptr)
 {
-    QVBoxLayout *column = identity::makeScrollingPage(this, 1100);
+    auto *split = new QHBoxLayout(this);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    split->addWidget(m_listPane, 1);
+    split->addWidget(m_workspacePane);
+    auto *workspaceColumn = new QVBoxLayout(m_workspacePane);
+    workspaceColumn->addWidget(m_workspace);
+    m_workspacePane->hide();
+
+    QVBoxLayout *column = identity::makeScrollingPage(m_listPane, 1100);
     QWidget *page = column->parentWidget();
 
-    auto *heading = new QHBoxLayout;
+    m_heading = new QHBoxLayout;
+    m_heading->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(makeLabel(QStringLiteral("Customers"), QStringLiteral("pageTitle"), page));
     titles->addWidget(
         makeLabel(QStringLiteral("Receivables, credit and contacts of every customer"), QStringLiteral("muted"), page));
-    heading->addLayout(titles, 1);
+    m_heading->addLayout(titles, 1);
     auto *importButton = makeButton(QStringLiteral("Import"), QString(), page);
     m_export = makeButton(QStringLiteral("Export"), QString(), page);
     auto *add = makeButton(QStringLiteral("New Customer"), QStringLiteral("primary"), page);
-    heading->addWidget(importButton, 0, Qt::AlignTop);
-    heading->addWidget(m_export, 0, Qt::AlignTop);
-    heading->addWidget(add, 0, Qt::AlignTop);
-    column->addLayout(heading);
+    auto *headingButtons = new QHBoxLayout;
+    headingButtons->setSpacing(8);
+    headingButtons->addWidget(importButton, 0, Qt::AlignTop);
+    headingButtons->addWidget(m_export, 0, Qt::AlignTop);
+    headingButtons->addWidget(add, 0, Qt::AlignTop);
+    m_heading->addLayout(headingButtons);
+    column->addLayout(m_heading);
 
     auto *summary = new QFrame(page);
     summary->setProperty("role", QStringLiteral("card"));
@@ -107,13 +131,15 @@ CustomersScreen::CustomersScreen(app::ClientContext &context, QWidget *parent)
     m_suggestionList->setSpacing(2);
     listColumn->addWidget(m_suggestions);
 
-    auto *filters = new QHBoxLayout;
-    filters->setSpacing(8);
+    m_filters = new QHBoxLayout;
+    m_filters->setSpacing(8);
     m_pills = new QHBoxLayout;
     m_pills->setSpacing(6);
-    filters->addLayout(m_pills);
-    filters->addStretch();
-    filters->addWidget(makeLabel(QStringLiteral("Sort by"), QStringLiteral("muted"), list));
+    m_filters->addLayout(m_pills);
+    m_filters->addStretch();
+    auto *sorting = new QHBoxLayout;
+    sorting->setSpacing(8);
+    sorting->addWidget(makeLabel(QStringLiteral("Sort by"), QStringLiteral("muted"), list));
     m_sort = new core::CustomSelect(list);
     m_sort->setAccessibleName(QStringLiteral("Sort by"));
     QList<core::SelectOption> sortOptions;
@@ -122,10 +148,11 @@ CustomersScreen::CustomersScreen(app::ClientContext &context, QWidget *parent)
     m_sort->setOptions(sortOptions);
     m_sort->setValue(QStringLiteral("Name"));
     m_sort->setMinimumWidth(130);
-    filters->addWidget(m_sort);
+    sorting->addWidget(m_sort, 1);
     m_direction = makeButton(QStringLiteral("Ascending"), QStringLiteral("ghost"), list);
-    filters->addWidget(m_direction);
-    listColumn->addLayout(filters);
+    sorting->addWidget(m_direction);
+    m_filters->addLayout(sorting);
+    listColumn->addLayout(m_filters);
 
     m_state = makeLabel({}, QStringLiteral("emptyBox"), list);
     m_state->setAlignment(Qt::AlignCenter);
@@ -182,6 +209,14 @@ CustomersScreen::CustomersScreen(app::ClientContext &context, QWidget *parent)
     connect(m_pageSize, &core::CustomSelect::changed, m_model,
             [this](const QString &value) { m_model->setPageSize(value.toInt()); });
     connect(m_model, &CustomerListModel::changed, this, &CustomersScreen::refresh);
+    connect(m_workspaceModel, &CustomerWorkspaceModel::changed, this, [this] {
+        if (m_workspaceModel->customerId() == m_shownCustomer)
+            return;
+        m_shownCustomer = m_workspaceModel->customerId();
+        arrange();
+        fillRows();
+    });
+    arrange();
     refresh();
     QTimer::singleShot(0, m_model, [this] {
         m_model->load();
@@ -238,8 +273,10 @@ void CustomersScreen::fillSuggestions()
     for (const QJsonObject &customer : found) {
         const QString text = shownName(customer) + QStringLiteral("  ·  ") + displayedCode(customer);
         auto *pick = makeButton(text, QStringLiteral("menuItem"), m_suggestions);
-        connect(pick, &QPushButton::clicked, m_model,
-                [this, id = customer.value(u"_id").toString()] { m_model->openCustomer(id); });
+        connect(pick, &QPushButton::clicked, this, [this, customer] {
+            m_search->clear();
+            openWorkspace(customer);
+        });
         m_suggestionList->addWidget(pick);
     }
 }
@@ -250,12 +287,15 @@ void CustomersScreen::fillRows()
     if (m_model->state() != CustomerListModel::State::Ready)
         return;
     QWidget *parent = m_state->parentWidget();
+    const QLocale figures(QLocale::English, QLocale::UnitedStates);
     for (const QJsonObject &customer : m_model->pageRows()) {
         const QString id = customer.value(u"_id").toString();
         auto *row = new QPushButton(parent);
         row->setProperty("role", QStringLiteral("customerRow"));
         row->setCursor(Qt::PointingHandCursor);
         row->setAccessibleName(shownName(customer));
+        row->setCheckable(true);
+        row->setChecked(!id.isEmpty() && id == m_shownCustomer);
         row->setMinimumHeight(64);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(14, 10, 14, 10);
@@ -266,25 +306,67 @@ void CustomersScreen::fillRows()
         text->setSpacing(2);
         auto *nameLine = new QHBoxLayout;
         nameLine->setSpacing(8);
-        nameLine->addWidget(makeLabel(shownName(customer), QStringLiteral("factValue"), row));
-        nameLine->addWidget(makeLabel(displayedCode(customer), QStringLiteral("code"), row));
+        auto *name = new ElidedLabel(shownName(customer), QStringLiteral("factValue"), row);
+        nameLine->addWidget(name);
+        // Beside the workspace the code moves under the name, so that the name keeps its room.
+        QString contact = contactLine(customer);
+        if (m_compact)
+            contact = displayedCode(customer) + QStringLiteral(" · ") + contact;
+        else
+            nameLine->addWidget(makeLabel(displayedCode(customer), QStringLiteral("code"), row));
         nameLine->addStretch();
         text->addLayout(nameLine);
-        auto *contact = makeLabel(contactLine(customer), QStringLiteral("muted"), row);
-        contact->setMinimumWidth(0);
-        text->addWidget(contact);
+        text->addWidget(new ElidedLabel(contact, QStringLiteral("muted"), row));
         line->addLayout(text, 1);
+        QBoxLayout *figure = m_compact ? static_cast<QBoxLayout *>(new QVBoxLayout) : new QHBoxLayout;
+        figure->setSpacing(m_compact ? 4 : 12);
+        figure->addWidget(statusBadge(customerStatus(customer), row), 0, Qt::AlignRight);
         const double owed = m_model->receivablesOf(id).receivables;
         if (owed > 0)
-            line->addWidget(makeLabel(QStringLiteral("AED ") +
-                                          QLocale(QLocale::English, QLocale::UnitedStates).toString(owed, 'f', 0),
-                                      QStringLiteral("factValue"), row));
-        line->addWidget(statusBadge(customerStatus(customer), row));
+            figure->insertWidget(
+                m_compact ? 1 : 0,
+                makeLabel(QStringLiteral("AED ") + figures.toString(owed, 'f', 0), QStringLiteral("factValue"), row), 0,
+                Qt::AlignRight);
+        line->addLayout(figure);
         for (QLabel *label : row->findChildren<QLabel *>())
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(row, &QPushButton::clicked, m_model, [this, id] { m_model->openCustomer(id); });
+        connect(row, &QPushButton::clicked, this, [this, customer] { openWorkspace(customer); });
         m_rows->addWidget(row);
     }
+}
+
+void CustomersScreen::openWorkspace(const QJsonObject &customer)
+{
+    m_workspaceModel->open(customer);
+}
+
+void CustomersScreen::arrange()
+{
+    const bool open = m_workspaceModel->isOpen();
+    const bool beside = width() >= kSideBySide;
+    m_listPane->setVisible(!open || beside);
+    m_workspacePane->setVisible(open);
+    if (open && beside) {
+        m_workspacePane->setFixedWidth(std::clamp(width() * 56 / 100, 540, 760));
+        m_workspacePane->layout()->setContentsMargins(0, 24, 24, 24);
+    } else {
+        m_workspacePane->setMinimumWidth(0);
+        m_workspacePane->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_workspacePane->layout()->setContentsMargins(16, 16, 16, 16);
+    }
+    const bool compact = open && beside;
+    m_heading->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_filters->setDirection(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    if (compact != m_compact) {
+        m_compact = compact;
+        fillRows();
+    }
+}
+
+void CustomersScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
 }
 
 void CustomersScreen::fillPager()

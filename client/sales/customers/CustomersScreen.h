@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -24,9 +25,12 @@ class CustomSelect;
 namespace tamarel::sales {
 
 class CustomerListModel;
+class CustomerWorkspace;
+class CustomerWorkspaceModel;
 
 // "/Sales/Customers": receivables header, search, status pills, sorting, the
-// paged list, import and export.
+// paged list, import and export; the chosen customer's workspace beside the
+// list, or in its place on a narrow window.
 class CustomersScreen : public QWidget {
     Q_OBJECT
 public:
@@ -34,8 +38,14 @@ public:
     explicit CustomersScreen(app::ClientContext &context, QWidget *parent = nullptr);
 
     CustomerListModel *model() const { return m_model; }
+    CustomerWorkspaceModel *workspace() const { return m_workspaceModel; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void openWorkspace(const QJsonObject &customer);
+    void arrange();
     void refresh();
     void fillRows();
     void fillSuggestions();
@@ -43,6 +53,14 @@ private:
     void exportCustomers();
 
     CustomerListModel *m_model;
+    CustomerWorkspaceModel *m_workspaceModel;
+    QWidget *m_listPane;
+    QWidget *m_workspacePane;
+    CustomerWorkspace *m_workspace;
+    QString m_shownCustomer;
+    bool m_compact = false;
+    QBoxLayout *m_heading;
+    QBoxLayout *m_filters;
     core::csv::CsvImportModel *m_importModel;
     core::csv::CsvImportModal *m_import;
     QLabel *m_total;

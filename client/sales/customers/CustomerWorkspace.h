@@ -1,0 +1,65 @@
+#pragma once
+
+#include "sales/customers/CustomerWorkspaceModel.h"
+
+#include <QFrame>
+#include <QHash>
+#include <QPixmap>
+
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tamarel::sales {
+
+class ElidedLabel;
+class PillStrip;
+
+// Draws the workspace of the customer chosen in the list: header, tiles, tab
+// pills and the current tab. Everything it shows comes from the model.
+class CustomerWorkspace : public QFrame {
+    Q_OBJECT
+public:
+    explicit CustomerWorkspace(CustomerWorkspaceModel &model, QWidget *parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+    void placeTiles();
+    void fillTab();
+    void fillOverview();
+    void fillInvoices();
+    void fillPayments();
+    void fillStatement();
+    void fillProcured();
+    void fillContacts();
+    void fillDocuments();
+    QWidget *previewOf(int index, const CustomerWorkspaceModel::DocumentLine &document, QWidget *parent);
+    QLabel *emptyText(const QString &text);
+
+    CustomerWorkspaceModel &m_model;
+    QLabel *m_avatar;
+    ElidedLabel *m_name;
+    QLabel *m_status;
+    QLabel *m_code;
+    QLabel *m_since;
+    QPushButton *m_call;
+    QPushButton *m_email;
+    struct TileView {
+        QFrame *box;
+        QLabel *label;
+        ElidedLabel *value;
+        ElidedLabel *note;
+    };
+    QGridLayout *m_tiles;
+    QList<TileView> m_tileViews;
+    PillStrip *m_tabs;
+    QVBoxLayout *m_content;
+    QWidget *m_contentArea;
+    QHash<QString, QPixmap> m_previews; // drawn once per document
+};
+
+} // namespace tamarel::sales
