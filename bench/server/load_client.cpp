@@ -6,7 +6,8 @@
 //   load_client sockets <port> <token> <org> <service pid> <count> <rounds>
 //       opens <count> realtime sockets and reports the service's resident memory
 //       per idle socket; then, <rounds> times, creates a customer and times the
-//       notice's arrival on every socket, from the moment the create was sent.
+//       notice's arrival on every socket, from the moment the create was sent,
+//       both as read by this client and as taken in by the kernel.
 #include <utility>
 
 #include <boost/asio.hpp>
@@ -26,6 +27,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -181,6 +183,8 @@ public:
         for (auto &socket : sockets_) {
             if (socket && socket->is_open()) {
                 const int fd = socket->next_layer().release_socket().release();
+                const int on = 1;
+                ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
                 epoll_event event{};
                 event.events = EPOLLIN;
                 event.data.u32 = static_cast<std::uint32_t>(fds_.size());
@@ -192,21 +196,38 @@ public:
         return fds_.size();
     }
 
-    // Arrival times of one text frame on each socket, counted from just before
-    // `trigger` starts; waits until every socket has one or the deadline passes.
-    std::vector<double> round(const std::function<void()> &trigger, std::chrono::milliseconds deadline)
+    // When one text frame reached each socket, counted from just before `trigger`
+    // starts: as this thread read it, and as the kernel took it in. The two differ
+    // by how long this thread waited for one of the two cores the service also
+    // uses; a real client does its reading on its own machine. Waits until every
+    // socket has one or the deadline passes.
+    struct Arrivals {
+        std::vector<double> read;
+        std::vector<double> received;
+    };
+
+    Arrivals round(const std::function<void()> &trigger, std::chrono::milliseconds deadline)
     {
-        std::vector<double> arrivals(fds_.size(), -1.0);
+        std::vector<double> read(fds_.size(), -1.0);
+        std::vector<double> received(fds_.size(), -1.0);
         std::size_t pending = fds_.size();
         const auto start = Clock::now();
+        const auto wallStart = std::chrono::system_clock::now();
         std::thread sender(trigger);
         epoll_event events[512];
         char frame[4096];
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
         while (pending > 0 && Clock::now() - start < deadline) {
             const int ready = ::epoll_wait(poll_, events, 512, 100);
             for (int i = 0; i < ready; ++i) {
                 const auto index = events[i].data.u32;
-                const auto got = ::recv(fds_[index], frame, sizeof frame, MSG_DONTWAIT);
+                iovec data{frame, sizeof frame};
+                msghdr message{};
+                message.msg_iov = &data;
+                message.msg_iovlen = 1;
+                message.msg_control = control;
+                message.msg_controllen = sizeof control;
+                const auto got = ::recvmsg(fds_[index], &message, MSG_DONTWAIT);
                 if (got <= 0) {
                     if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
                         ::epoll_ctl(poll_, EPOLL_CTL_DEL, fds_[index], nullptr);
@@ -214,20 +235,30 @@ public:
                     continue;
                 }
                 // A final text frame (0x81); pings and anything else are not the notice.
-                if (arrivals[index] < 0 && static_cast<unsigned char>(frame[0]) == 0x81) {
-                    arrivals[index] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                if (read[index] < 0 && static_cast<unsigned char>(frame[0]) == 0x81) {
+                    read[index] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                    received[index] = read[index];
+                    if (const auto *stamp = CMSG_FIRSTHDR(&message);
+                        stamp != nullptr && stamp->cmsg_level == SOL_SOCKET && stamp->cmsg_type == SCM_TIMESTAMPNS) {
+                        timespec at{};
+                        std::memcpy(&at, CMSG_DATA(stamp), sizeof at);
+                        const auto since = std::chrono::seconds(at.tv_sec) + std::chrono::nanoseconds(at.tv_nsec) -
+                                           wallStart.time_since_epoch();
+                        received[index] = std::chrono::duration<double, std::milli>(since).count();
+                    }
                     --pending;
                 }
             }
         }
         sender.join();
-        std::vector<double> taken;
-        for (const auto arrival : arrivals) {
-            if (arrival >= 0) {
-                taken.push_back(arrival);
+        Arrivals arrivals;
+        for (std::size_t index = 0; index < read.size(); ++index) {
+            if (read[index] >= 0) {
+                arrivals.read.push_back(read[index]);
+                arrivals.received.push_back(received[index]);
             }
         }
-        return taken;
+        return arrivals;
     }
 
 private:
@@ -286,7 +317,9 @@ int sockets(std::uint16_t port, const std::string &token, const std::string &org
     std::printf("service memory: %ld KiB before, %ld KiB after; %.1f KiB per idle socket\n", before, after,
                 static_cast<double>(after - before) / static_cast<double>(std::max<std::size_t>(opened, 1)));
 
-    std::vector<double> everyArrival;
+    std::vector<double> everyRead;
+    std::vector<double> everyReceipt;
+    std::vector<double> firstArrivals;
     std::vector<double> lastArrivals;
     std::size_t missed = 0;
     const std::vector<std::pair<std::string, std::string>> headers{{"Authorization", "Bearer " + token},
@@ -300,17 +333,23 @@ int sockets(std::uint16_t port, const std::string &token, const std::string &org
                        201, "create");
             },
             std::chrono::seconds(10));
-        missed += opened - arrivals.size();
-        everyArrival.insert(everyArrival.end(), arrivals.begin(), arrivals.end());
-        lastArrivals.push_back(percentile(arrivals, 1.0));
+        missed += opened - arrivals.read.size();
+        everyRead.insert(everyRead.end(), arrivals.read.begin(), arrivals.read.end());
+        everyReceipt.insert(everyReceipt.end(), arrivals.received.begin(), arrivals.received.end());
+        firstArrivals.push_back(percentile(arrivals.received, 0.0));
+        lastArrivals.push_back(percentile(arrivals.read, 1.0));
     }
     const auto serviceCpu = (cpuMs(pid) - serviceBefore) / rounds;
     const auto clientCpu = (cpuMs(std::to_string(::getpid())) - clientBefore) / rounds;
     std::printf("fan-out of one notice to %zu sockets, %d rounds, from the create being sent:\n", opened, rounds);
-    std::printf("  per socket: p50 %.1f ms, p95 %.1f ms, p99 %.1f ms\n", percentile(everyArrival, 0.50),
-                percentile(everyArrival, 0.95), percentile(everyArrival, 0.99));
-    std::printf("  last socket of a round: p50 %.1f ms, p95 %.1f ms, worst %.1f ms\n", percentile(lastArrivals, 0.50),
-                percentile(lastArrivals, 0.95), percentile(lastArrivals, 1.0));
+    std::printf("  per socket, as read: p50 %.1f ms, p95 %.1f ms, p99 %.1f ms\n", percentile(everyRead, 0.50),
+                percentile(everyRead, 0.95), percentile(everyRead, 0.99));
+    std::printf("  per socket, as received by the kernel: p50 %.1f ms, p95 %.1f ms, p99 %.1f ms\n",
+                percentile(everyReceipt, 0.50), percentile(everyReceipt, 0.95), percentile(everyReceipt, 0.99));
+    std::printf("  first socket of a round (create answered, fan-out starts): p50 %.1f ms, worst %.1f ms\n",
+                percentile(firstArrivals, 0.50), percentile(firstArrivals, 1.0));
+    std::printf("  last socket of a round, as read: p50 %.1f ms, p95 %.1f ms, worst %.1f ms\n",
+                percentile(lastArrivals, 0.50), percentile(lastArrivals, 0.95), percentile(lastArrivals, 1.0));
     std::printf("  CPU per round: service %.1f ms, this client %.1f ms\n", serviceCpu, clientCpu);
     std::printf("  missed: %zu\n", missed);
     return missed == 0 ? 0 : 1;

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Load figures for tamarel-server on this machine. Builds nothing; build first:
 #   cmake --build build --target tamarel-server hello_beast load_client
-# Usage: bash bench/server/run-load.sh [sqlite|postgres|all]     (default: all)
+# Usage: bash bench/server/run-load.sh [sqlite|postgres|all|fanout]     (default: all)
 #   DURATION=10s CONNECTIONS=64 SOCKETS=10000 ROUNDS=20 BUILD=<build folder>
 # Each database gets, in one run: the Beast hello-world ceiling, an authenticated
 # GET of one record and the create of one record (wrk on loopback), then the
 # service's memory per idle WebSocket and the time to fan one notice out to every
 # socket. PostgreSQL runs beside a throwaway cluster (scripts/with-postgres.sh,
-# which starts it with fsync off: its creates are not durable figures).
+# which starts it with fsync off: its creates are not durable figures). `fanout`
+# measures only the sockets on SQLite, without the wrk runs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -28,9 +29,9 @@ postgres)
     exec bash "$root/scripts/with-postgres.sh" bash "$0" postgres
   fi
   ;;
-sqlite) ;;
+sqlite | fanout) ;;
 *)
-  echo "usage: $0 [sqlite|postgres|all]" >&2
+  echo "usage: $0 [sqlite|postgres|all|fanout]" >&2
   exit 2
   ;;
 esac
@@ -86,7 +87,7 @@ measure() {
     "$(awk '/Non-2xx/ {print "non-2xx: " $NF}' <<<"$out")"
 }
 
-if [ "$mode" = sqlite ]; then
+if [ "$mode" != postgres ]; then
   database="$work/data/tamarel.db"
   backend=SQLite
 else
@@ -96,9 +97,11 @@ fi
 
 echo "== $backend, $(nproc) cores, wrk -t2 -c$connections -d$duration, commit $(git -C "$root" rev-parse --short HEAD)"
 
-start hello "$build/bench/hello_beast"
-measure "hello-world (Beast ceiling)" "http://127.0.0.1:$port/"
-stop "$pid"
+if [ "$mode" != fanout ]; then
+  start hello "$build/bench/hello_beast"
+  measure "hello-world (Beast ceiling)" "http://127.0.0.1:$port/"
+  stop "$pid"
+fi
 
 start service "$build/bin/tamarel-server" --listen 127.0.0.1:0 --data-dir "$work/data" --database "$database" --otp off
 service=$pid
@@ -108,8 +111,10 @@ org=$(awk '$1 == "org" {print $2}' "$work/session")
 record=$(awk '$1 == "record" {print $2}' "$work/session")
 auth=(-H "Authorization: Bearer $token" -H "X-Org-ID: $org")
 
-measure "GET /api/customers/:id ($backend)" "http://127.0.0.1:$port/api/customers/$record" "${auth[@]}"
-measure "POST /api/customers ($backend)" "http://127.0.0.1:$port/api/customers" "${auth[@]}" -s "$here/create.lua"
+if [ "$mode" != fanout ]; then
+  measure "GET /api/customers/:id ($backend)" "http://127.0.0.1:$port/api/customers/$record" "${auth[@]}"
+  measure "POST /api/customers ($backend)" "http://127.0.0.1:$port/api/customers" "${auth[@]}" -s "$here/create.lua"
+fi
 "$build/bench/load_client" sockets "$port" "$token" "$org" "$service" "$sockets" "$rounds"
 if [ -s "$work/service.err" ]; then
   echo "-- service errors:"
