@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -39,8 +40,9 @@ core::ServiceReply call(core::ServiceClient &service, const QByteArray &method, 
     return answer.value_or(core::ServiceReply{});
 }
 
-// Returns the dollar draft, for the editor's picture; `issuedId` names an issued invoice to print.
-QJsonObject seed(app::ClientShell &shell, QString &issuedId)
+// Returns the dollar draft, for the editor's picture; `issuedId` names an issued invoice to print,
+// `detailId` an overdue, sent invoice with discounts and charges for the detail panel.
+QJsonObject seed(app::ClientShell &shell, QString &issuedId, QString &detailId)
 {
     QJsonObject draft;
     core::ServiceClient &service = shell.service();
@@ -136,6 +138,27 @@ QJsonObject seed(app::ClientShell &shell, QString &issuedId)
                    .toObject()
                    .value(u"_id")
                    .toString();
+    auto discounted = [&](int item, int qty, double price, const char *discount, const char *kind) {
+        QJsonObject line = stockLine(item, qty, price, 5);
+        line.insert(QStringLiteral("discount"), discount);
+        line.insert(QStringLiteral("discountType"), kind);
+        return line;
+    };
+    detailId = call(service, "POST", QStringLiteral("/api/invoices"),
+                    {{"customerId", firstCustomer},
+                     {"status", "unpaid"},
+                     {"issueDate", "2025-02-10"},
+                     {"dueDate", "2025-03-12"},
+                     {"paymentTerms", "Net 30"},
+                     {"currency", "AED"},
+                     {"lineItems",
+                      QJsonArray{discounted(1, 2, 1850, "10", "percentage"), discounted(0, 6, 450, "150", "fixed"),
+                                 stockLine(2, 20, 35.5, 5), freight, installation}}})
+                   .data()
+                   .toObject()
+                   .value(u"_id")
+                   .toString();
+    call(service, "POST", QStringLiteral("/api/invoices/%1/send").arg(detailId));
     call(service, "POST", QStringLiteral("/api/invoices"),
          {{"customerId", secondCustomer},
           {"type", "proforma"},
@@ -145,6 +168,23 @@ QJsonObject seed(app::ClientShell &shell, QString &issuedId)
           {"currency", "AED"},
           {"lineItems", QJsonArray{stockLine(1, 1, 1850, 5)}}});
     return draft;
+}
+
+// Presses a tab or button of the open invoice detail panel, found by its words.
+void clickInDetailPanel(QWidget &window, const QString &words)
+{
+    for (QFrame *panel : window.findChildren<QFrame *>()) {
+        if (panel->accessibleName() != QStringLiteral("Invoice details") || !panel->isVisible())
+            continue;
+        for (QPushButton *button : panel->findChildren<QPushButton *>()) {
+            if (button->accessibleName() == words) {
+                button->click();
+                QTest::qWait(300);
+                return;
+            }
+        }
+    }
+    std::fprintf(stderr, "nothing called %s in the detail panel\n", qPrintable(words));
 }
 
 } // namespace
@@ -167,14 +207,17 @@ int main(int argc, char **argv)
     shell.start();
     QTest::qWait(500);
     QString issuedId;
-    const QJsonObject draft = seed(shell, issuedId);
+    QString detailId;
+    const QJsonObject draft = seed(shell, issuedId, detailId);
 
     struct Screen {
         QString name;
         QString path;
         QJsonObject state;
+        QString click; // a tab or button of the invoice detail panel to press, by its words
     };
-    const QList<Screen> screens = {
+    const QJsonObject openDetail{{"openInvoiceId", detailId}};
+    QList<Screen> screens = {
         {QStringLiteral("customers"), QStringLiteral("/Sales/Customers"), {}},
         {QStringLiteral("customer-form"), QStringLiteral("/Sales/Customers/Newcustomers"), {}},
         {QStringLiteral("items"), QStringLiteral("/Items/Items"), {}},
@@ -184,6 +227,12 @@ int main(int argc, char **argv)
         {QStringLiteral("invoice-draft"), QStringLiteral("/Sales/Createinvoices"), {{"editDraft", draft}}},
         {QStringLiteral("invoice-print"), QStringLiteral("/Sales/Invoices/%1/print").arg(issuedId), {}},
     };
+    for (const QString tab : {QStringLiteral("Overview"), QStringLiteral("Items"), QStringLiteral("Payments"),
+                              QStringLiteral("Credits"), QStringLiteral("History")})
+        screens.append(
+            {QStringLiteral("invoice-detail-") + tab.toLower(), QStringLiteral("/Sales/Invoices"), openDetail, tab});
+    screens.append({QStringLiteral("invoice-reminder"), QStringLiteral("/Sales/Invoices"), openDetail,
+                    QStringLiteral("🔔 Send Reminder")});
     for (const QString palette : {QStringLiteral("dark"), QStringLiteral("light")}) {
         app.setStyleSheet(
             QString::fromUtf8(assets::AssetTable::embedded().read(QStringLiteral("/styles/%1.qss").arg(palette)).data));
@@ -196,6 +245,8 @@ int main(int argc, char **argv)
                     shell.window().navigate(screen.path, screen.state);
                 }
                 QTest::qWait(1500);
+                if (!screen.click.isEmpty())
+                    clickInDetailPanel(shell.window(), screen.click);
                 const QString file =
                     QDir(folder).filePath(QStringLiteral("%1-%2-%3.png").arg(palette, screen.name).arg(width));
                 shell.window().grab().save(file);

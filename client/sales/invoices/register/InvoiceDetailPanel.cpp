@@ -55,20 +55,22 @@ InvoiceDetailPanel::InvoiceDetailPanel(InvoiceDetailModel &model, QWidget *paren
     outer->setContentsMargins(20, 18, 20, 18);
     outer->setSpacing(12);
     auto *head = new QHBoxLayout;
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
+    head->setSpacing(10);
     m_number = makeLabel({}, QStringLiteral("title"), this);
-    m_customer = makeLabel({}, QStringLiteral("muted"), this);
-    m_customer->setWordWrap(true);
-    titles->addWidget(m_number);
-    titles->addWidget(m_customer);
-    head->addLayout(titles, 1);
+    head->addWidget(m_number);
     m_status = makeLabel({}, QStringLiteral("statusBadge"), this);
-    head->addWidget(m_status, 0, Qt::AlignTop);
+    head->addWidget(m_status, 0, Qt::AlignVCenter);
+    head->addStretch(1);
     auto *close = makeButton(QStringLiteral("×"), QStringLiteral("ghost"), this);
     connect(close, &QPushButton::clicked, this, &InvoiceDetailPanel::closeRequested);
-    head->addWidget(close, 0, Qt::AlignTop);
-    outer->addLayout(head);
+    head->addWidget(close, 0, Qt::AlignVCenter);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addLayout(head);
+    m_customer = makeLabel({}, QStringLiteral("muted"), this);
+    m_customer->setWordWrap(true);
+    titles->addWidget(m_customer);
+    outer->addLayout(titles);
 
     auto *tabRow = new QHBoxLayout;
     tabRow->setSpacing(6);
@@ -88,9 +90,12 @@ InvoiceDetailPanel::InvoiceDetailPanel(InvoiceDetailModel &model, QWidget *paren
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The tab's content sits on the panel's own surface.
+    scroll->setProperty("role", QStringLiteral("plain"));
+    scroll->viewport()->setProperty("role", QStringLiteral("plain"));
     auto *content = identity::makePlain(scroll);
     m_body = new QVBoxLayout(content);
-    m_body->setContentsMargins(0, 4, 6, 4);
+    m_body->setContentsMargins(0, 6, 6, 4);
     m_body->setSpacing(10);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
