@@ -15,6 +15,7 @@
 #include "server/orgs/SettingsHandlers.h"
 #include "server/render/PrintHandlers.h"
 #include "server/render/PublicDocuments.h"
+#include "server/render/PublicLinks.h"
 #include "server/resources/Numbering.h"
 #include "server/resources/ResourceHandlers.h"
 #include "server/sales/CustomerDocuments.h"
@@ -144,6 +145,39 @@ void addRoutes(net::Router &router)
     router.add({"POST", "/api/invoices/:id/public-link", sales::shareInvoice, Access::Org});
     router.add({"DELETE", "/api/invoices/:id/public-link", sales::revokeInvoiceLink, Access::Org});
 
+    // Quotes, sales orders, purchase orders and bills: records of the engine for now.
+    // Their public tokens are the service's, never a saved body's.
+    const auto quotes = resources::addResource(router, Resource{.path = "quotes",
+                                                                .kind = "quote",
+                                                                .module = "quotes",
+                                                                .realtimeType = "quotes_updated",
+                                                                .numberKey = "quote",
+                                                                .numberField = "quoteNumber",
+                                                                .partyField = "customerId",
+                                                                .prepare = render::keepPublicTokenOut});
+    resources::addResource(router, Resource{.path = "sales-orders",
+                                            .kind = "sales_order",
+                                            .module = "sales_orders",
+                                            .realtimeType = "sales_orders_updated",
+                                            .numberKey = "sales_order",
+                                            .numberField = "orderNumber",
+                                            .partyField = "customerId"});
+    resources::addResource(router, Resource{.path = "purchase-orders",
+                                            .kind = "purchase_order",
+                                            .module = "purchase_orders",
+                                            .realtimeType = "purchase_orders_updated",
+                                            .numberKey = "purchase_order",
+                                            .numberField = "orderNumber",
+                                            .partyField = "vendorId"});
+    const auto bills = resources::addResource(router, Resource{.path = "bills",
+                                                               .kind = "bill",
+                                                               .module = "bills",
+                                                               .realtimeType = "bills_updated",
+                                                               .numberKey = "bill",
+                                                               .numberField = "billNumber",
+                                                               .partyField = "vendorId",
+                                                               .prepare = render::keepPublicTokenOut});
+
     // Exchange rates and the ledger
     router.add({"GET", "/api/exchange-rates", finance::listExchangeRates, Access::Org});
     router.add({"GET", "/api/exchange-rates/latest", finance::latestExchangeRate, Access::Org});
@@ -153,13 +187,24 @@ void addRoutes(net::Router &router)
     router.add({"GET", "/api/journal-entries", ledger::listJournalEntries, Access::Org});
 
     // Printed documents, and the public links customers open without signing in
-    router.add({"GET", "/api/invoices/:id/pdf", render::invoicePdf, Access::Org});
-    router.add({"GET", "/api/invoices/:id/preview", render::invoicePreview, Access::Org});
-    for (const auto *kind : {&render::invoicePublicKind()}) {
-        const auto api = "/api/" + kind->segment + "/public/:token";
+    for (const auto *kind : {&render::printedInvoice(), &render::printedQuote(), &render::printedSalesOrder(),
+                             &render::printedPurchaseOrder(), &render::printedBill()}) {
+        const auto item = "/api/" + kind->segment + "/:id";
+        router.add({"GET", item + "/pdf", render::printedFile(*kind, render::Disposition::Attachment), Access::Org});
+        router.add({"GET", item + "/preview", render::printedFile(*kind, render::Disposition::Inline), Access::Org});
+    }
+    for (const auto *kind : {&render::invoicePublicKind(), &render::quotePublicKind(), &render::billPublicKind()}) {
+        const auto api = "/api/" + kind->printed.segment + "/public/:token";
         router.add({"GET", api, render::publicRecord(*kind), Access::Public});
         router.add({"GET", api + "/pdf", render::publicPdf(*kind), Access::Public});
-        router.add({"GET", "/" + kind->filePrefix + "/public/:token", render::publicPage(*kind), Access::Public});
+        router.add(
+            {"GET", "/" + kind->printed.filePrefix + "/public/:token", render::publicPage(*kind), Access::Public});
+    }
+    for (const auto &[resource, kind] :
+         {std::pair{quotes, &render::quotePublicKind()}, std::pair{bills, &render::billPublicKind()}}) {
+        const auto link = "/api/" + resource->path + "/:id/public-link";
+        router.add({"POST", link, render::sharePublicLink(resource, *kind), Access::Org});
+        router.add({"DELETE", link, render::revokePublicLink(resource), Access::Org});
     }
     router.add({"GET", "/portal/portal.js", render::portalScript, Access::Public});
 

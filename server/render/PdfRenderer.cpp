@@ -12,7 +12,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
-#include <array>
+#include <vector>
 
 namespace tamarel::server::render {
 
@@ -24,6 +24,7 @@ constexpr qreal kSideMargin = 40;
 constexpr qreal kPlainMargin = 40; // top and bottom without a letterhead
 constexpr qreal kShareGap = 10;    // between a letterhead share and the content
 constexpr qreal kFooterHeight = 16;
+constexpr qreal kSignatureWidth = 180;
 
 const QColor kInk(0x1f, 0x29, 0x37);
 const QColor kMuted(0x6b, 0x72, 0x80);
@@ -36,6 +37,9 @@ QFont font(qreal points, bool bold = false)
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPointSizeF(points);
     f.setBold(bold);
+    // No ligatures: "office" must stay searchable and copyable as typed. Scripts
+    // that need shaping (Arabic names) are still shaped.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -50,16 +54,36 @@ struct Column {
     Qt::Alignment align;
 };
 
-const std::array<Column, 8> kColumns{{
-    {QStringLiteral("#"), 0.05, Qt::AlignHCenter},
-    {QStringLiteral("Description"), 0.31, Qt::AlignLeft},
-    {QStringLiteral("Qty"), 0.07, Qt::AlignRight},
-    {QStringLiteral("Unit Price"), 0.12, Qt::AlignRight},
-    {QStringLiteral("Discount"), 0.11, Qt::AlignRight},
-    {QStringLiteral("VAT %"), 0.08, Qt::AlignRight},
-    {QStringLiteral("VAT"), 0.11, Qt::AlignRight},
-    {QStringLiteral("Amount"), 0.15, Qt::AlignRight},
-}};
+enum ColumnIndex { Number, Description, Quantity, UnitPrice, Discount, VatRate, Vat, Amount, ColumnCount };
+
+// The lines table; without VAT per line its two VAT columns go to the description.
+std::vector<Column> columnsFor(const PrintedDocument &document)
+{
+    const bool vat = document.vatPerLine;
+    return {
+        {QStringLiteral("#"), 0.05, Qt::AlignHCenter},
+        {QStringLiteral("Description"), vat ? 0.30 : 0.48, Qt::AlignLeft},
+        {QStringLiteral("Qty"), 0.10, Qt::AlignRight},
+        {QStringLiteral("Unit Price"), 0.12, Qt::AlignRight},
+        {QStringLiteral("Discount"), 0.10, Qt::AlignRight},
+        {QStringLiteral("VAT %"), vat ? 0.07 : 0.0, Qt::AlignRight},
+        {QStringLiteral("VAT"), vat ? 0.11 : 0.0, Qt::AlignRight},
+        {QStringLiteral("Amount"), 0.15, Qt::AlignRight},
+    };
+}
+
+QString marker(TextSection::Marker kind, int index)
+{
+    switch (kind) {
+    case TextSection::Marker::Bullet:
+        return QStringLiteral("•");
+    case TextSection::Marker::Number:
+        return QString::number(index) + '.';
+    case TextSection::Marker::None:
+        break;
+    }
+    return {};
+}
 
 class PageWriter {
 public:
@@ -67,6 +91,7 @@ public:
         : writer_(writer)
         , document_(document)
         , painter_(&writer)
+        , columns_(columnsFor(document))
     {
         letterhead_.loadFromData(stationery.letterhead);
         stamp_.loadFromData(stationery.stamp);
@@ -85,6 +110,7 @@ public:
     {
         heading();
         parties();
+        opening();
         linesTable();
         summary();
         closing();
@@ -104,6 +130,7 @@ private:
         painter_.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, document_.title + ' ' + document_.number);
         painter_.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Page %1").arg(pageNumber_));
         y_ = content_.top();
+        signatureColumnTaken_ = y_;
     }
 
     void newPage()
@@ -127,7 +154,10 @@ private:
         if (text.isEmpty()) {
             return 0;
         }
-        return QFontMetricsF(f).boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap, text).height();
+        // Measured on the PDF itself: the screen's hinted metrics are wider and would wrap early.
+        return QFontMetricsF(f, painter_.device())
+            .boundingRect(QRectF(0, 0, width, 10000), Qt::TextWordWrap, text)
+            .height();
     }
 
     // Draws wrapped text at (x, y) and answers its height.
@@ -137,29 +167,52 @@ private:
         const qreal height = textHeight(f, width, value);
         painter_.setFont(f);
         painter_.setPen(color);
-        painter_.drawText(QRectF(x, y, width, height), int(align | Qt::AlignTop | Qt::TextWordWrap), value);
+        QRectF used;
+        painter_.drawText(QRectF(x, y, width, height), int(align | Qt::AlignTop | Qt::TextWordWrap), value, &used);
+        if (!value.isEmpty()) {
+            drawn(used);
+        }
         return height;
+    }
+
+    // Keeps track of how far down this page the signature's column is taken, so
+    // that the stamp can rise into the room left beside short notes and terms.
+    void drawn(const QRectF &area)
+    {
+        if (area.right() > content_.right() - kSignatureWidth) {
+            signatureColumnTaken_ = std::max(signatureColumnTaken_, area.bottom());
+        }
+    }
+
+    // A party's name, address, TRN and details, at (x, y) within `width`; answers the height.
+    qreal party(qreal x, qreal y, qreal width, const Party &who, const QFont &nameFont,
+                Qt::Alignment align = Qt::AlignLeft)
+    {
+        const qreal top = y;
+        y += text(x, y, width, who.name, nameFont, kInk, align) + 4;
+        y += text(x, y, width, who.address, font(8.5), kMuted, align);
+        if (!who.trn.isEmpty()) {
+            y += text(x, y + 3, width, QStringLiteral("TRN: ") + who.trn, font(8.5, true), kInk, align) + 3;
+        }
+        for (const auto &detail : who.details) {
+            y += text(x, y + 1, width, detail, font(8), kMuted, align) + 1;
+        }
+        return y - top;
     }
 
     void heading()
     {
         const qreal half = content_.width() / 2;
         const qreal left = content_.left();
-        qreal leftY = y_;
-        const auto &issuer = document_.issuer;
-        leftY += text(left, leftY, half - 10, issuer.name, font(13, true), kInk);
-        leftY += text(left, leftY + 2, half - 10, issuer.address, font(8.5), kMuted) + 2;
-        if (!issuer.trn.isEmpty()) {
-            leftY += text(left, leftY + 2, half - 10, QStringLiteral("TRN: ") + issuer.trn, font(8.5, true), kInk) + 2;
-        }
+        const qreal leftY = y_ + party(left, y_, half - 10, document_.issuer, font(13, true));
 
         qreal rightY = y_;
         const qreal right = left + half;
         rightY += text(right, rightY, half, document_.title, font(20, true), kAccent, Qt::AlignRight);
-        rightY += text(right, rightY + 2, half, document_.number, font(11, true), kInk, Qt::AlignRight) + 8;
+        rightY += text(right, rightY + 4, half, document_.number, font(11, true), kInk, Qt::AlignRight) + 10;
         for (const auto &[label, value] : document_.facts) {
             text(right, rightY, half * 0.55, label, font(8.5), kMuted, Qt::AlignRight);
-            rightY += text(right + half * 0.58, rightY, half * 0.42, value, font(8.5, true), kInk, Qt::AlignRight) + 3;
+            rightY += text(right + half * 0.58, rightY, half * 0.42, value, font(8.5, true), kInk, Qt::AlignRight) + 4;
         }
         y_ = std::max(leftY, rightY) + 14;
         painter_.setPen(QPen(kRule, 0.8));
@@ -169,25 +222,36 @@ private:
 
     void parties()
     {
-        const auto &party = document_.counterparty;
         const qreal width = content_.width() / 2;
-        qreal y = y_;
-        y += text(content_.left(), y, width, document_.counterpartyLabel.toUpper(), font(7.5, true), kMuted) + 3;
-        y += text(content_.left(), y, width, party.name, font(11, true), kInk) + 2;
-        y += text(content_.left(), y, width, party.address, font(8.5), kMuted);
-        if (!party.trn.isEmpty()) {
-            y += text(content_.left(), y + 3, width, QStringLiteral("TRN: ") + party.trn, font(8.5, true), kInk) + 3;
-        }
-        y_ = y + 16;
+        y_ += text(content_.left(), y_, width, document_.counterpartyLabel.toUpper(), font(7.5, true), kMuted) + 3;
+        y_ += party(content_.left(), y_, width, document_.counterparty, font(11, true)) + 16;
     }
 
-    std::array<QRectF, kColumns.size()> cells(qreal y, qreal height) const
+    // A letter's subject and opening paragraphs, before the lines.
+    void opening()
     {
-        std::array<QRectF, kColumns.size()> rects;
+        const qreal width = content_.width();
+        if (!document_.subject.isEmpty()) {
+            const auto subject = QStringLiteral("Subject: ") + document_.subject;
+            ensureRoom(textHeight(font(9.5, true), width, subject));
+            y_ += text(content_.left(), y_, width, subject, font(9.5, true), kInk) + 8;
+        }
+        for (const auto &paragraph : document_.opening) {
+            ensureRoom(textHeight(font(9), width, paragraph));
+            y_ += text(content_.left(), y_, width, paragraph, font(9), kInk) + 6;
+        }
+        if (!document_.subject.isEmpty() || !document_.opening.isEmpty()) {
+            y_ += 8;
+        }
+    }
+
+    std::vector<QRectF> cells(qreal y, qreal height) const
+    {
+        std::vector<QRectF> rects;
         qreal x = content_.left();
-        for (std::size_t i = 0; i < kColumns.size(); ++i) {
-            const qreal width = content_.width() * kColumns[i].width;
-            rects[i] = QRectF(x + 4, y, width - 8, height);
+        for (const auto &column : columns_) {
+            const qreal width = content_.width() * column.width;
+            rects.emplace_back(x + 4, y, std::max<qreal>(0, width - 8), height);
             x += width;
         }
         return rects;
@@ -200,8 +264,10 @@ private:
         painter_.setFont(font(8, true));
         painter_.setPen(Qt::white);
         const auto rects = cells(y_, height);
-        for (std::size_t i = 0; i < kColumns.size(); ++i) {
-            painter_.drawText(rects[i], int(kColumns[i].align | Qt::AlignVCenter), kColumns[i].title);
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].width > 0) {
+                painter_.drawText(rects[i], int(columns_[i].align | Qt::AlignVCenter), columns_[i].title);
+            }
         }
         y_ += height;
     }
@@ -211,19 +277,22 @@ private:
         ensureRoom(60);
         tableHeader();
         const auto body = font(8.5);
+        const auto small = font(7.5);
+        const qreal descriptionWidth = content_.width() * columns_[Description].width - 8;
         int index = 0;
         for (const auto &line : document_.lines) {
             ++index;
-            const QString values[] = {QString::number(index),
-                                      line.description,
-                                      line.quantity,
-                                      moneyText(line.unitPrice),
-                                      line.discount ? moneyText(line.discount) : QStringLiteral("—"),
-                                      rateText(line.taxRate),
-                                      moneyText(line.tax),
-                                      moneyText(line.total)};
-            const qreal descriptionWidth = content_.width() * kColumns[1].width - 8;
-            const qreal height = std::max<qreal>(18, textHeight(body, descriptionWidth, line.description) + 8);
+            const QString values[ColumnCount] = {QString::number(index),
+                                                 line.description,
+                                                 line.quantity,
+                                                 line.unitPrice,
+                                                 line.discount ? moneyText(line.discount) : QStringLiteral("—"),
+                                                 rateText(line.taxRate),
+                                                 moneyText(line.tax),
+                                                 moneyText(line.total)};
+            const qreal descriptionHeight = textHeight(body, descriptionWidth, line.description);
+            const qreal detailHeight = textHeight(small, descriptionWidth, line.detail);
+            const qreal height = std::max<qreal>(18, descriptionHeight + detailHeight + (detailHeight > 0 ? 10 : 8));
             if (ensureRoom(height)) {
                 tableHeader();
             }
@@ -233,9 +302,16 @@ private:
             painter_.setFont(body);
             painter_.setPen(kInk);
             const auto rects = cells(y_ + 4, height - 8);
-            for (std::size_t i = 0; i < kColumns.size(); ++i) {
-                painter_.drawText(rects[i], int(kColumns[i].align | Qt::AlignTop | Qt::TextWordWrap), values[i]);
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                if (columns_[i].width > 0) {
+                    painter_.drawText(rects[i], int(columns_[i].align | Qt::AlignTop | Qt::TextWordWrap), values[i]);
+                }
             }
+            if (detailHeight > 0) {
+                text(rects[Description].left(), y_ + 4 + descriptionHeight + 2, descriptionWidth, line.detail, small,
+                     kMuted);
+            }
+            drawn(QRectF(content_.left(), y_, content_.width(), height));
             y_ += height;
             painter_.setPen(QPen(kRule, 0.5));
             painter_.drawLine(QPointF(content_.left(), y_), QPointF(content_.right(), y_));
@@ -246,13 +322,8 @@ private:
     // VAT by rate on the left, the totals on the right, side by side.
     void summary()
     {
-        std::vector<std::pair<QString, money::Fils>> totals{{QStringLiteral("Subtotal"), document_.subtotal}};
-        if (document_.discountTotal != 0) {
-            totals.emplace_back(QStringLiteral("Discount"), -document_.discountTotal);
-        }
-        totals.emplace_back(QStringLiteral("Total VAT"), document_.taxTotal);
         constexpr qreal row = 16;
-        const qreal totalsHeight = row * (totals.size() + document_.settlement.size()) + 26;
+        const qreal totalsHeight = row * (document_.totals.size() + document_.settlement.size()) + 26;
         const qreal vatHeight = row * (document_.vatSummary.size() + 2);
         ensureRoom(std::max(totalsHeight, vatHeight) + 4);
 
@@ -277,13 +348,14 @@ private:
         const qreal totalsWidth = content_.width() * 0.42;
         const qreal x = content_.right() - totalsWidth;
         qreal ty = y_;
-        for (const auto &[label, amount] : totals) {
+        for (const auto &[label, amount] : document_.totals) {
             text(x, ty, totalsWidth * 0.55, label, font(9), kMuted);
             text(x + totalsWidth * 0.45, ty, totalsWidth * 0.55, moneyText(amount), font(9), kInk, Qt::AlignRight);
             ty += row;
         }
         const QRectF grand(x - 6, ty + 2, totalsWidth + 6, 22);
         painter_.fillRect(grand, kAccent);
+        drawn(grand);
         painter_.setFont(font(10, true));
         painter_.setPen(Qt::white);
         painter_.drawText(grand.adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Grand Total"));
@@ -299,6 +371,30 @@ private:
         y_ = std::max(y, ty) + 10;
     }
 
+    // A titled section: paragraphs, or items hanging behind their bullets or numbers.
+    void section(const TextSection &section)
+    {
+        const qreal width = content_.width();
+        const qreal indent = section.marker == TextSection::Marker::None ? 0 : 16;
+        const auto body = font(8.5);
+        const auto title = [&](const QString &suffix) {
+            text(content_.left(), y_, width, section.title.toUpper() + suffix, font(7.5, true), kMuted);
+            y_ += 13;
+        };
+        ensureRoom(13 + textHeight(body, width - indent, section.items.value(0)));
+        title({});
+        int index = 0;
+        for (const auto &item : section.items) {
+            const qreal height = textHeight(body, width - indent, item);
+            if (ensureRoom(height)) {
+                title(QStringLiteral(" (continued)"));
+            }
+            text(content_.left(), y_, indent, marker(section.marker, ++index), body, kInk);
+            y_ += text(content_.left() + indent, y_, width - indent, item, body, kInk) + 3;
+        }
+        y_ += 9;
+    }
+
     void closing()
     {
         const QString words = amountInWords(document_.grandTotal, document_.currency);
@@ -307,21 +403,24 @@ private:
         ensureRoom(wordsHeight);
         text(content_.left(), y_, width, QStringLiteral("AMOUNT IN WORDS"), font(7.5, true), kMuted);
         y_ += 12 + text(content_.left(), y_ + 12, width, words, font(8.5, true), kInk) + 12;
-
-        if (!document_.notes.isEmpty()) {
-            const qreal notesHeight = textHeight(font(8.5), width, document_.notes) + 14;
-            ensureRoom(notesHeight);
-            text(content_.left(), y_, width, QStringLiteral("NOTES"), font(7.5, true), kMuted);
-            y_ += 12 + text(content_.left(), y_ + 12, width, document_.notes, font(8.5), kInk) + 12;
+        for (const auto &part : document_.sections) {
+            section(part);
         }
 
-        // The signature area sits at the foot of the last page's content.
-        constexpr qreal stampSize = 90;
-        constexpr qreal signatureHeight = stampSize + 24;
-        ensureRoom(signatureHeight);
-        const qreal boxWidth = 180;
+        // The signature area sits at the foot of the last page's content, its
+        // stamp above the line in the room its column has left: smaller rather
+        // than the signature alone on a page of its own.
+        const auto &signatory = document_.signatory;
+        const qreal below = 24 + (signatory.name.isEmpty() && signatory.title.isEmpty() ? 0 : 24);
+        constexpr qreal fullStamp = 90;
+        constexpr qreal leastStamp = 60;
+        const qreal lineY = content_.bottom() - below + 10;
+        if (y_ + 4 > lineY || lineY - 10 - signatureColumnTaken_ < leastStamp) {
+            newPage();
+        }
+        const qreal stampSize = std::min(fullStamp, lineY - 10 - signatureColumnTaken_);
+        const qreal boxWidth = kSignatureWidth;
         const qreal x = content_.right() - boxWidth;
-        const qreal lineY = content_.bottom() - 14;
         if (!stamp_.isNull()) {
             QSizeF size = stamp_.size();
             size.scale(stampSize, stampSize, Qt::KeepAspectRatio);
@@ -330,7 +429,10 @@ private:
         }
         painter_.setPen(QPen(kRule, 0.8));
         painter_.drawLine(QPointF(x, lineY), QPointF(content_.right(), lineY));
-        text(x, lineY + 2, boxWidth, QStringLiteral("Authorised Signatory"), font(8), kMuted, Qt::AlignHCenter);
+        qreal nameY = lineY + 2;
+        nameY += text(x, nameY, boxWidth, signatory.name, font(8.5, true), kInk, Qt::AlignHCenter);
+        nameY += text(x, nameY, boxWidth, signatory.title, font(8), kMuted, Qt::AlignHCenter);
+        text(x, nameY, boxWidth, QStringLiteral("Authorised Signatory"), font(8), kMuted, Qt::AlignHCenter);
         text(content_.left(), lineY + 2, content_.width() - boxWidth - 10,
              QStringLiteral("For ") + document_.issuer.name, font(8), kMuted);
     }
@@ -338,11 +440,13 @@ private:
     QPdfWriter &writer_;
     const PrintedDocument &document_;
     QPainter painter_;
+    std::vector<Column> columns_;
     QImage letterhead_;
     QImage stamp_;
     QRectF page_;
     QRectF content_;
     qreal y_ = 0;
+    qreal signatureColumnTaken_ = 0;
     int pageNumber_ = 0;
 };
 

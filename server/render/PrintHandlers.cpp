@@ -1,41 +1,31 @@
 #include "server/render/PrintHandlers.h"
 
-#include "server/core/Json.h"
+#include "server/core/ApiError.h"
 #include "server/net/Context.h"
 #include "server/orgs/Rights.h"
-#include "server/render/InvoiceDocument.h"
 #include "server/render/PdfRenderer.h"
-#include "server/sales/Invoices.h"
+#include "server/resources/Records.h"
 #include "server/store/Database.h"
+#include "server/store/Documents.h"
 
 namespace tamarel::server::render {
 
-namespace {
-
-net::HttpResponse invoiceFile(net::Context &context, Disposition disposition)
+net::Handler printedFile(const PrintedKind &kind, Disposition disposition)
 {
-    const auto &member = context.membership();
-    orgs::requireRight(member, "invoices", orgs::Action::View);
-    const auto job = context.services().db.read([&](store::Session &session) {
-        const auto stored = sales::loadInvoice(session, context.orgId(), context.param("id"));
-        orgs::requireRight(
-            member, "invoices", orgs::Action::View,
-            orgs::RecordOwnership{context.user().userId, ss(stored.record.value("createdBy").toString())});
-        return invoicePrintJob(session, context.orgId(), stored.record);
-    });
-    return pdfResponse(renderPdf(job.document, job.stationery), "invoice", job.document.number, disposition);
-}
-
-} // namespace
-
-net::HttpResponse invoicePdf(net::Context &context)
-{
-    return invoiceFile(context, Disposition::Attachment);
-}
-
-net::HttpResponse invoicePreview(net::Context &context)
-{
-    return invoiceFile(context, Disposition::Inline);
+    return [&kind, disposition](net::Context &context) {
+        const auto &member = context.membership();
+        orgs::requireRight(member, kind.module, orgs::Action::View);
+        const auto job = context.services().db.read([&](store::Session &session) {
+            const auto document = store::findDocument(session, context.orgId(), kind.kind, context.param("id"));
+            if (!document) {
+                throw ApiError::notFound();
+            }
+            orgs::requireRight(member, kind.module, orgs::Action::View,
+                               orgs::RecordOwnership{context.user().userId, document->owner.value_or("")});
+            return kind.printJob(session, context.orgId(), resources::recordOf(*document));
+        });
+        return pdfResponse(renderPdf(job.document, job.stationery), kind.filePrefix, job.document.number, disposition);
+    };
 }
 
 net::HttpResponse pdfResponse(QByteArray pdf, const std::string &prefix, const QString &number, Disposition disposition)

@@ -1,23 +1,21 @@
 #pragma once
 
 #include "server/net/Http.h"
+#include "server/net/Router.h"
+#include "server/render/PrintedKinds.h"
 
 #include <QByteArray>
 
 #include <string>
 
-namespace tamarel::server::net {
-class Context;
-}
-
 namespace tamarel::server::render {
 
-// GET /api/invoices/:id/pdf: the invoice PDF to save (attachment).
-net::HttpResponse invoicePdf(net::Context &context);
-// GET /api/invoices/:id/preview: the same PDF to show (inline).
-net::HttpResponse invoicePreview(net::Context &context);
-
 enum class Disposition { Inline, Attachment };
+
+// GET /api/<segment>/:id/pdf (attachment, to save) and /preview (inline, to show):
+// the record's PDF for members who may view it.
+net::Handler printedFile(const PrintedKind &kind, Disposition disposition);
+
 // A PDF answer named `<prefix>-<number>.pdf`, the name cut to safe characters.
 net::HttpResponse pdfResponse(QByteArray pdf, const std::string &prefix, const QString &number,
                               Disposition disposition);

@@ -4,22 +4,26 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace tamarel::server::render {
 
-// A party block: the issuing company or the customer (vendor, for purchases).
+// A party block: the issuing company, the customer, or the vendor.
 struct Party {
     QString name;
     QString address;
     QString trn;
+    QStringList details; // P.O. box, telephone, e-mail, attention ...
 };
 
 struct PrintedLine {
     QString description;
-    QString quantity; // as the document gives it, e.g. "2" or "1.5"
-    money::Fils unitPrice = 0;
+    QString detail;    // under the description: part number, freight
+    QString quantity;  // as the document gives it, with its unit: "2", "1.5 Kg"
+    QString unitPrice; // as priced, finer than the fils when entered so
     money::Fils discount = 0;
     double taxRate = 0;
     money::Fils tax = 0;
@@ -32,6 +36,19 @@ struct VatSummaryRow {
     money::Fils vat = 0;
 };
 
+// Notes and terms under the totals: paragraphs, bullets or numbered items.
+struct TextSection {
+    enum class Marker { None, Bullet, Number };
+    QString title;
+    QStringList items;
+    Marker marker = Marker::None;
+};
+
+struct Signatory {
+    QString name;
+    QString title;
+};
+
 // What every printed business document shows, already in the words and figures
 // of its kind: invoices, quotes, orders and bills all fill this one shape.
 struct PrintedDocument {
@@ -41,15 +58,19 @@ struct PrintedDocument {
     Party issuer;
     QString counterpartyLabel; // "Bill To"
     Party counterparty;
+    // A letter's opening before the lines: its subject and paragraphs (salutation, introduction).
+    QString subject;
+    QStringList opening;
     QString currency = QStringLiteral("AED");
+    // Documents whose VAT is taken on the whole (sales orders) print no VAT per line.
+    bool vatPerLine = true;
     std::vector<PrintedLine> lines;
-    money::Fils subtotal = 0;
-    money::Fils discountTotal = 0;
-    money::Fils taxTotal = 0;
+    std::vector<std::pair<QString, money::Fils>> totals; // the rows above the grand total
     money::Fils grandTotal = 0;
     std::vector<std::pair<QString, money::Fils>> settlement; // "Amount Paid", "Balance Due", when they matter
     std::vector<VatSummaryRow> vatSummary;
-    QString notes;
+    std::vector<TextSection> sections;
+    Signatory signatory; // printed under the signature line when named
 };
 
 // The organization's stationery. The letterhead covers the whole page; its top

@@ -33,7 +33,7 @@ std::optional<Shared> findShared(store::Session &session, const PublicKind &kind
     }
     const auto rows = session.query("SELECT org_id, body FROM documents WHERE kind = ? AND " +
                                         std::string(session.jsonFieldExpression()) + " = ?",
-                                    {kind.kind, session.jsonFieldPath("publicToken"), token});
+                                    {kind.printed.kind, session.jsonFieldPath("publicToken"), token});
     if (rows.size() != 1) {
         return std::nullopt;
     }
@@ -51,7 +51,7 @@ Shared requireShared(store::Session &session, const PublicKind &kind, const std:
 
 QString numberOf(const PublicKind &kind, const QJsonObject &record)
 {
-    return record.value(QLatin1String(kind.numberField)).toString();
+    return record.value(QLatin1String(kind.printed.numberField)).toString();
 }
 
 const char *kPageStyle = R"(
@@ -121,13 +121,22 @@ std::string escapeHtml(const QString &text)
 
 const PublicKind &invoicePublicKind()
 {
-    static const PublicKind kind{.kind = "invoice",
-                                 .segment = "invoices",
-                                 .filePrefix = "invoice",
-                                 .numberField = "invoiceNumber",
-                                 .portalTitle = QStringLiteral("Tamarel — Invoice Portal"),
-                                 .notFound = QStringLiteral("Invoice not found or this link has expired."),
-                                 .printJob = invoicePrintJob};
+    static const PublicKind kind{printedInvoice(), QStringLiteral("Tamarel — Invoice Portal"),
+                                 QStringLiteral("Invoice not found or this link has expired.")};
+    return kind;
+}
+
+const PublicKind &quotePublicKind()
+{
+    static const PublicKind kind{printedQuote(), QStringLiteral("Tamarel — Quote Portal"),
+                                 QStringLiteral("Quote not found or this link has expired.")};
+    return kind;
+}
+
+const PublicKind &billPublicKind()
+{
+    static const PublicKind kind{printedBill(), QStringLiteral("Tamarel — Bill Portal"),
+                                 QStringLiteral("Bill not found or this link has expired.")};
     return kind;
 }
 
@@ -136,7 +145,7 @@ net::Handler publicRecord(const PublicKind &kind)
     return [&kind](net::Context &context) {
         const auto shared = context.services().db.read(
             [&](store::Session &session) { return requireShared(session, kind, context.param("token")); });
-        return net::ok(QJsonObject{{QLatin1String(kind.numberField), numberOf(kind, shared.record)}});
+        return net::ok(QJsonObject{{QLatin1String(kind.printed.numberField), numberOf(kind, shared.record)}});
     };
 }
 
@@ -145,10 +154,10 @@ net::Handler publicPdf(const PublicKind &kind)
     return [&kind](net::Context &context) {
         const auto job = context.services().db.read([&](store::Session &session) {
             const auto shared = requireShared(session, kind, context.param("token"));
-            return kind.printJob(session, shared.orgId, shared.record);
+            return kind.printed.printJob(session, shared.orgId, shared.record);
         });
-        auto response = pdfResponse(renderPdf(job.document, job.stationery), kind.filePrefix, job.document.number,
-                                    Disposition::Inline);
+        auto response = pdfResponse(renderPdf(job.document, job.stationery), kind.printed.filePrefix,
+                                    job.document.number, Disposition::Inline);
         // Only the portal page of this service may frame it.
         response.headers.emplace_back("Content-Security-Policy", "frame-ancestors 'self'");
         response.headers.emplace_back("X-Frame-Options", "SAMEORIGIN");
@@ -169,10 +178,10 @@ net::Handler publicPage(const PublicKind &kind)
                             escapeHtml(kind.notFound) + "</p></main>");
         }
         auto number = numberOf(kind, shared->record);
-        const auto pdfPath = "/api/" + kind.segment + "/public/" + token + "/pdf";
-        const auto fileName = QString::fromStdString(kind.filePrefix) + '-' +
+        const auto pdfPath = "/api/" + kind.printed.segment + "/public/" + token + "/pdf";
+        const auto fileName = QString::fromStdString(kind.printed.filePrefix) + '-' +
                               (number.isEmpty() ? QString::fromStdString(token) : number) + QStringLiteral(".pdf");
-        const auto frameTitle = QString::fromStdString(kind.filePrefix) + ' ' + number;
+        const auto frameTitle = QString::fromStdString(kind.printed.filePrefix) + ' ' + number;
         return page(200, kind.portalTitle,
                     "<header><h1>" + escapeHtml(kind.portalTitle) + "</h1>" + "<a id=\"download\" href=\"" +
                         escapeHtml(QString::fromStdString(pdfPath)) + "\" download=\"" + escapeHtml(fileName) +

@@ -1,28 +1,25 @@
 #pragma once
 
 #include "server/net/Router.h"
-#include "server/render/InvoiceDocument.h"
+#include "server/render/PrintedKinds.h"
 
 #include <QString>
 
-#include <functional>
 #include <string>
 
 namespace tamarel::server::render {
 
-// A document kind customers may open through a public link. Each kind gives the
-// JSON record, the PDF and the web page below; quotes plug in with their own entry.
+// A printed kind customers may open through a public link: the JSON record,
+// the PDF and the web page below. Each kind is one entry of this table.
 struct PublicKind {
-    std::string kind;        // documents kind: "invoice"
-    std::string segment;     // service segment: "invoices"
-    std::string filePrefix;  // "invoice": file names and the page path /invoice/public/:token
-    const char *numberField; // "invoiceNumber"
-    QString portalTitle;     // "Tamarel — Invoice Portal"
-    QString notFound;        // "Invoice not found or this link has expired."
-    std::function<PrintJob(store::Session &, const std::string &orgId, const QJsonObject &record)> printJob;
+    const PrintedKind &printed;
+    QString portalTitle; // "Tamarel — Invoice Portal"
+    QString notFound;    // "Invoice not found or this link has expired."
 };
 
 const PublicKind &invoicePublicKind();
+const PublicKind &quotePublicKind();
+const PublicKind &billPublicKind();
 
 // GET /api/<segment>/public/:token: `data` with only the number the page needs.
 net::Handler publicRecord(const PublicKind &kind);

@@ -39,7 +39,7 @@ QJsonObject PricedInvoice::totals() const
             {"grandTotal", money::fromFils(grandTotal)}};
 }
 
-PricedInvoice priceInvoice(const QJsonValue &lineItems)
+PricedInvoice priceInvoice(const QJsonValue &lineItems, money::DiscountKind defaultDiscount)
 {
     if (!lineItems.isUndefined() && !lineItems.isNull() && !lineItems.isArray()) {
         throw ApiError::invalidField("lineItems", "must be a list of lines");
@@ -76,7 +76,7 @@ PricedInvoice priceInvoice(const QJsonValue &lineItems)
                 refuse(index, "discount", "must not be below 0");
             }
             const auto kind =
-                money::discountKindOf(QStringView(line.value("discountType").toString()), money::DiscountKind::Fixed);
+                money::discountKindOf(QStringView(line.value("discountType").toString()), defaultDiscount);
             amounts = money::invoiceLine(priced.quantity, unitPrice, discount, kind, priced.taxRate);
             line.insert("discountType", money::discountKindText(kind));
             priced.stockId = ss(line.value("stockId").toString());

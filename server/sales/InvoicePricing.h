@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/money/DocumentLines.h"
 #include "common/money/Fils.h"
 
 #include <QJsonArray>
@@ -39,9 +40,11 @@ struct PricedInvoice {
 };
 
 // Reads every line (number-or-zero for typed numbers; `taxRate` 5 when absent,
-// `discountType` "fixed"), whatever totals the client computed. A line that is not
+// `discountType` `defaultDiscount` — "fixed" on invoices, "percentage" on quotes),
+// whatever totals the client computed. A line that is not
 // an object, a rate outside 0..100, a negative quantity, price or discount on a
 // product line, or an amount beyond 100 billion is refused (400, naming the line).
-PricedInvoice priceInvoice(const QJsonValue &lineItems);
+PricedInvoice priceInvoice(const QJsonValue &lineItems,
+                           money::DiscountKind defaultDiscount = money::DiscountKind::Fixed);
 
 } // namespace tamarel::server::sales

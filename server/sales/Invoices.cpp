@@ -12,6 +12,7 @@
 #include "server/ledger/Journal.h"
 #include "server/resources/Numbering.h"
 #include "server/resources/Records.h"
+#include "server/sales/CustomerDetails.h"
 #include "server/sales/InvoicePricing.h"
 
 #include <QDate>
@@ -50,33 +51,6 @@ QJsonObject organizationOf(store::Session &session, const std::string &orgId)
     return organization;
 }
 
-// The customer's TRN: the record's own `trnNumber`, else the `trlNumber` custom
-// field that older records and imports carry.
-QString customerTrn(const QJsonObject &customer)
-{
-    auto trn = customer.value("trnNumber").toString().trimmed();
-    for (const auto *fields : {"custom_fields", "customFields"}) {
-        if (trn.isEmpty()) {
-            trn = customer.value(QLatin1String(fields)).toObject().value("trlNumber").toString().trimmed();
-        }
-    }
-    return trn;
-}
-
-QString customerAddress(const QJsonObject &customer)
-{
-    QStringList place;
-    for (const auto *field : {"city", "postalCode", "country"}) {
-        const auto part = customer.value(QLatin1String(field)).toString().trimmed();
-        if (!part.isEmpty()) {
-            place.append(part);
-        }
-    }
-    const auto street = customer.value("streetAddress").toString().trimmed();
-    const auto rest = place.join(", ");
-    return street.isEmpty() ? rest : (rest.isEmpty() ? street : street + u'\n' + rest);
-}
-
 void fillEmpty(QJsonObject &block, const char *field, const QString &value)
 {
     if (block.value(QLatin1String(field)).toString().trimmed().isEmpty() && !value.isEmpty()) {
@@ -94,8 +68,7 @@ void fillParties(store::Session &session, const Actor &actor, QJsonObject &recor
         }
         const auto fields = resources::recordOf(*customer);
         auto billTo = record.value("billTo").toObject();
-        auto name = fields.value("customerDisplayName").toString().trimmed();
-        fillEmpty(billTo, "name", name.isEmpty() ? fields.value("companyName").toString().trimmed() : name);
+        fillEmpty(billTo, "name", customerName(fields));
         fillEmpty(billTo, "address", customerAddress(fields));
         fillEmpty(billTo, "trn", customerTrn(fields));
         record.insert("billTo", billTo);

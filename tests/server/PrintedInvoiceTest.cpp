@@ -1,98 +1,18 @@
-#include "support/BooksFixture.h"
+#include "support/PrintFixture.h"
 
 #include "server/render/AmountInWords.h"
 #include "server/render/PublicDocuments.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QPainter>
-#include <QProcess>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 namespace {
 
 using namespace tamarel::test;
 
-// The text of a PDF as poppler reads it, page by page when asked.
-std::string pdfText(const std::string &pdf, int page = 0)
-{
-    QTemporaryDir dir;
-    const auto path = dir.filePath("document.pdf").toStdString();
-    std::ofstream(path, std::ios::binary) << pdf;
-    QStringList arguments{"-layout"};
-    if (page > 0) {
-        arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
-    }
-    QProcess process;
-    process.start("pdftotext", arguments << QString::fromStdString(path) << "-");
-    process.waitForFinished(-1);
-    return process.readAllStandardOutput().toStdString();
-}
-
-int pageCount(const std::string &pdf)
-{
-    QTemporaryDir dir;
-    const auto path = dir.filePath("document.pdf").toStdString();
-    std::ofstream(path, std::ios::binary) << pdf;
-    QProcess process;
-    process.start("pdfinfo", {QString::fromStdString(path)});
-    process.waitForFinished(-1);
-    for (const auto &line : process.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("Pages:")) {
-            return line.mid(6).trimmed().toInt();
-        }
-    }
-    return 0;
-}
-
-QString pngDataUrl(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return "data:image/png;base64," + QString::fromLatin1(bytes.toBase64());
-}
-
-class PrintedInvoice : public BooksFixture {
+// An issued invoice to a customer with a TRN: 3 × 100 less 10% at 5%, 200 at 0%,
+// 25 shipping at 5%, on the company's letterhead with its stamp.
+class PrintedInvoice : public PrintFixture {
 protected:
-    // A company with its TRN, a letterhead and a stamp, and an issued invoice to a
-    // customer with a TRN: 3 × 100 less 10% at 5%, 200 at 0%, 25 shipping at 5%.
-    void SetUp() override
-    {
-        BooksFixture::SetUp();
-        if (!server) {
-            return;
-        }
-        ASSERT_EQ(
-            call(alice, "PUT", orgPath(),
-                 {{"name", "Acme Trading LLC"}, {"address", "Office 12, Al Quoz, Dubai"}, {"trn", "100111222300003"}})
-                .status,
-            200);
-        QImage letterhead(1240, 1754, QImage::Format_RGB32);
-        letterhead.fill(Qt::white);
-        QPainter painter(&letterhead);
-        painter.fillRect(0, 0, 1240, 200, QColor(0x0f, 0x4c, 0x81));
-        painter.fillRect(0, 1640, 1240, 114, QColor(0x0f, 0x4c, 0x81));
-        painter.end();
-        ASSERT_EQ(
-            call(alice, "PATCH", orgPath("/letterhead"),
-                 {{"letterheadImage", pngDataUrl(letterhead)}, {"letterheadTopPad", 13}, {"letterheadBottomPad", 8}})
-                .status,
-            200);
-        QImage stamp(300, 300, QImage::Format_ARGB32);
-        stamp.fill(Qt::transparent);
-        QPainter stampPainter(&stamp);
-        stampPainter.setPen(QPen(QColor(0x1d, 0x4e, 0xd8), 12));
-        stampPainter.drawEllipse(20, 20, 260, 260);
-        stampPainter.end();
-        ASSERT_EQ(call(alice, "PATCH", orgPath("/stamp"), {{"stampImage", pngDataUrl(stamp)}}).status, 200);
-    }
-
     Reply issueInvoice(const std::string &customerName, int extraLines = 0)
     {
         const auto customer = addCustomer({{"customerDisplayName", QString::fromStdString(customerName)},
