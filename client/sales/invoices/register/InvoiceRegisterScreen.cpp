@@ -82,6 +82,14 @@ InvoiceRegisterScreen::InvoiceRegisterScreen(app::ClientContext &context, QWidge
     reload();
 }
 
+InvoiceRegisterScreen::~InvoiceRegisterScreen()
+{
+    // The table and the panel read the models held here: they go first, as a
+    // table being taken apart may still ask its rows for their sizes.
+    delete m_table;
+    delete m_detail;
+}
+
 void InvoiceRegisterScreen::build()
 {
     auto *outer = new QVBoxLayout(this);

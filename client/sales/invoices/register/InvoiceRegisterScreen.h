@@ -34,6 +34,7 @@ class InvoiceRegisterScreen : public QWidget {
     Q_OBJECT
 public:
     explicit InvoiceRegisterScreen(app::ClientContext &context, QWidget *parent = nullptr);
+    ~InvoiceRegisterScreen() override;
 
     InvoiceRegisterModel &model() { return m_model; }
     bool loading() const { return m_loading; }

@@ -82,6 +82,17 @@ TEST(ItemsTabTest, VatFallsBackToFivePercentOfTheNetWhenTheLinesCarryNone)
     EXPECT_DOUBLE_EQ(tab.total, 170);
 }
 
+TEST(ReturnItemsTest, LinesFullyReturnedUnderTheirNameLeaveNothingToReturn)
+{
+    QJsonObject invoice = json(R"({"lineItems": [{"desc": "Chair", "stockId": "s1", "qty": 5},
+                                                 {"desc": "Freight", "qty": 1, "_type": "expense"}],
+                                   "salesReturns": [{"items": [{"itemName": "Chair", "qty": 3}]}]})");
+    EXPECT_TRUE(hasReturnableItems(invoice));
+    invoice.insert(QStringLiteral("salesReturns"), QJsonArray{json(R"({"items": [{"itemName": "Chair", "qty": 3}]})"),
+                                                              json(R"({"items": [{"itemName": "Chair", "qty": 2}]})")});
+    EXPECT_FALSE(hasReturnableItems(invoice)) << "the freight charge is never returnable";
+}
+
 struct PaymentCase {
     const char *name;
     const char *payment;

@@ -4,8 +4,13 @@
 
 #include "sales/invoices/register/InvoiceActions.h"
 #include "sales/invoices/register/InvoiceDetailModel.h"
+#include "sales/invoices/register/InvoiceDetailPanel.h"
+#include "sales/invoices/register/InvoiceRegisterScreen.h"
 
 #include <QJsonArray>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 using namespace tamarel;
 using sales::DetailAction;
@@ -70,6 +75,26 @@ protected:
         for (const auto &button : buttons)
             out << button.action;
         return out;
+    }
+
+    // The register screen shown at full size, its first load done.
+    std::unique_ptr<sales::InvoiceRegisterScreen> showRegister()
+    {
+        auto screen = std::make_unique<sales::InvoiceRegisterScreen>(context());
+        screen->resize(1280, 800);
+        screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        EXPECT_TRUE(waitUntil([&] { return !screen->loading(); }));
+        return screen;
+    }
+
+    static QPushButton *panelButton(sales::InvoiceDetailPanel *panel, const QString &words)
+    {
+        for (QPushButton *button : panel->findChildren<QPushButton *>()) {
+            if (button->accessibleName() == words)
+                return button;
+        }
+        return nullptr;
     }
 
     QObject m_screen;
@@ -226,6 +251,56 @@ TEST_F(InvoiceDetailTest, PdfIsSavedUnderTheInvoiceNumberOrOpenedInTheBrowser)
     ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened.first(), m_live.url().resolved(QUrl(QStringLiteral("/api/invoices/no-such-invoice/pdf"))));
     EXPECT_TRUE(savedAs.isEmpty());
+}
+
+TEST_F(InvoiceDetailTest, PanelClosesOnAClickBesideItAndKeepsItsTabWhenTheRegisterReloads)
+{
+    const InvoiceRow row = overdueInvoice(createCustomer(QStringLiteral("Oasis Foods"), QStringLiteral("a@oasis.ae")));
+    auto owned = showRegister();
+    sales::InvoiceRegisterScreen &screen = *owned;
+    auto *panel = screen.findChild<sales::InvoiceDetailPanel *>();
+    ASSERT_NE(panel, nullptr);
+
+    screen.openInvoice(row.id);
+    ASSERT_TRUE(panel->isVisible());
+    QPushButton *history = panelButton(panel, QStringLiteral("History"));
+    ASSERT_NE(history, nullptr);
+    QTest::mouseClick(history, Qt::LeftButton);
+    EXPECT_TRUE(panel->isVisible()) << "a click inside the panel keeps it open";
+    EXPECT_EQ(panel->tab(), sales::DetailTab::History);
+
+    screen.reload();
+    ASSERT_TRUE(waitUntil([&] { return !screen.loading(); }));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->tab(), sales::DetailTab::History);
+
+    auto *table = screen.findChild<QTableView *>();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(20, table->viewport()->height() - 5));
+    EXPECT_FALSE(panel->isVisible());
+
+    screen.openInvoice(row.id);
+    EXPECT_EQ(panel->tab(), sales::DetailTab::Overview) << "another opening starts on the Overview";
+}
+
+TEST_F(InvoiceDetailTest, IssuingADraftFromThePanelClosesItAndReloadsTheRegister)
+{
+    const InvoiceRow draft = createInvoice(
+        {{"customerId", createCustomer(QStringLiteral("Marina Bay Cafe"), QStringLiteral("a@marina.ae"))},
+         {"status", "draft"},
+         {"lineItems",
+          QJsonArray{
+              QJsonObject{{"desc", "Espresso machine service"}, {"qty", "1"}, {"unitPrice", "400"}, {"taxRate", 5}}}}});
+    auto screen = showRegister();
+    auto *panel = screen->findChild<sales::InvoiceDetailPanel *>();
+    screen->openInvoice(draft.id);
+    QPushButton *issue = panelButton(panel, QStringLiteral("✓ Issue Invoice"));
+    ASSERT_NE(issue, nullptr);
+    QTest::mouseClick(issue, Qt::LeftButton);
+    EXPECT_NE(panelButton(panel, QStringLiteral("Issuing…")), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !panel->isVisible() && !screen->loading(); }));
+    EXPECT_EQ(lastToast(), QStringLiteral("Invoice issued"));
+    ASSERT_NE(screen->model().row(draft.id), nullptr);
+    EXPECT_EQ(screen->model().row(draft.id)->status, QStringLiteral("unpaid"));
 }
 
 } // namespace
