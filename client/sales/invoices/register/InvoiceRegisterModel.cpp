@@ -1,5 +1,6 @@
 #include "sales/invoices/register/InvoiceRegisterModel.h"
 
+#include "common/money/Roundings.h"
 #include "core/date/Dates.h"
 #include "core/money/MoneyText.h"
 
@@ -47,30 +48,48 @@ void InvoiceRegisterModel::setInvoices(const QJsonArray &invoices)
 {
     m_rows.clear();
     m_rows.reserve(invoices.size());
-    m_figures = {};
     m_statusCounts.clear();
     for (const QJsonValue &value : invoices) {
         InvoiceRow row = invoiceRowFrom(value.toObject());
-        m_figures.invoiced += row.amount;
-        ++m_figures.count;
-        m_figures.received += row.paid;
-        if (row.status == u"paid")
-            ++m_figures.paidCount;
-        if (isIssued(row))
-            m_figures.outstanding += row.balance;
-        if (row.status == u"overdue") {
-            m_figures.overdue += row.amount;
-            ++m_figures.overdueCount;
-        }
         ++m_statusCounts[row.status];
         m_rows.append(std::move(row));
     }
+    recountFigures();
     QSet<QString> known;
     for (const InvoiceRow &row : std::as_const(m_rows))
         known.insert(row.id);
     m_selected.intersect(known);
     resort();
     refilter();
+}
+
+void InvoiceRegisterModel::setBaseCurrency(const QString &code)
+{
+    if (code.isEmpty() || code == m_baseCurrency)
+        return;
+    m_baseCurrency = code;
+    recountFigures();
+    Q_EMIT changed();
+}
+
+void InvoiceRegisterModel::recountFigures()
+{
+    m_figures = {};
+    for (const InvoiceRow &row : std::as_const(m_rows)) {
+        const double rate = baseRate(row, m_baseCurrency);
+        const auto inBase = [rate](double amount) { return money::centRound(amount * rate); };
+        m_figures.invoiced += inBase(row.amount);
+        ++m_figures.count;
+        m_figures.received += inBase(row.paid);
+        if (row.status == u"paid")
+            ++m_figures.paidCount;
+        if (isIssued(row))
+            m_figures.outstanding += inBase(row.balance);
+        if (row.status == u"overdue") {
+            m_figures.overdue += inBase(row.amount);
+            ++m_figures.overdueCount;
+        }
+    }
 }
 
 const InvoiceRow *InvoiceRegisterModel::row(const QString &id) const

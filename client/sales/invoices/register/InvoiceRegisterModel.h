@@ -12,7 +12,9 @@ namespace tamarel::sales {
 
 enum class InvoiceSort { IssueDate, DueDate, Amount, Customer, Status, Number, Items };
 
-// The four figures over every loaded invoice.
+// The four figures over every loaded invoice, in the base currency: each
+// invoice converted at its own rate; foreign invoices without a rate (drafts)
+// are counted but add no money.
 struct RegisterFigures {
     double invoiced = 0;
     int count = 0;
@@ -56,6 +58,8 @@ public:
     QString pageSummary() const;
 
     RegisterFigures figures() const { return m_figures; }
+    void setBaseCurrency(const QString &code);
+    QString baseCurrency() const { return m_baseCurrency; }
     // Count of a pill: "" counts every invoice; proformas only count under all.
     int statusCount(const QString &status) const;
 
@@ -86,7 +90,10 @@ private:
     InvoiceSort m_sort = InvoiceSort::IssueDate;
     bool m_descending = true;
     int m_page = 1;
+    void recountFigures();
+
     RegisterFigures m_figures;
+    QString m_baseCurrency = QStringLiteral("AED");
     QHash<QString, int> m_statusCounts;
     QSet<QString> m_selected;
 };

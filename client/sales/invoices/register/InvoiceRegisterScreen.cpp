@@ -6,6 +6,7 @@
 #include "core/csv/CsvWriter.h"
 #include "core/date/Dates.h"
 #include "core/dialog/Confirm.h"
+#include "core/money/BaseCurrency.h"
 #include "core/money/MoneyText.h"
 #include "core/notify/Notifier.h"
 #include "core/permissions/Permissions.h"
@@ -71,6 +72,8 @@ InvoiceRegisterScreen::InvoiceRegisterScreen(app::ClientContext &context, QWidge
     setObjectName(QStringLiteral("invoiceRegister"));
     build();
     connect(&m_model, &InvoiceRegisterModel::changed, this, &InvoiceRegisterScreen::refresh);
+    m_model.setBaseCurrency(core::baseCurrency());
+    connect(&core::baseCurrencyModel(), &core::BaseCurrency::changed, &m_model, &InvoiceRegisterModel::setBaseCurrency);
     auto applyRights = [this] {
         const bool canExport = m_permissions->can(u"invoices", u"export");
         m_export->setVisible(canExport);
@@ -362,7 +365,7 @@ void InvoiceRegisterScreen::refresh()
 void InvoiceRegisterScreen::refreshFigures()
 {
     const RegisterFigures figures = m_model.figures();
-    const QString code = QStringLiteral("AED");
+    const QString code = m_model.baseCurrency();
     const QStringList values{core::formatMoney(figures.invoiced, code), core::formatMoney(figures.received, code),
                              core::formatMoney(figures.outstanding, code), core::formatMoney(figures.overdue, code)};
     const QStringList notes{QString::number(figures.count) + QStringLiteral(" invoices"),

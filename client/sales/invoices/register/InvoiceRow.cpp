@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace tamarel::sales {
 namespace {
 
@@ -57,6 +59,7 @@ InvoiceRow invoiceRowFrom(const QJsonObject &record)
     row.amount = money::jsonNumberOrZero(totals.value(u"grandTotal"));
     row.taxTotal = money::jsonNumberOrZero(totals.value(u"taxTotal"));
     row.paid = money::jsonNumberOrZero(record.value(u"amountPaid"));
+    row.exchangeRate = std::max(0.0, money::jsonNumberOrZero(record.value(u"exchangeRate")));
     const QJsonValue balance = record.value(u"balanceDue");
     row.balance = balance.isUndefined() || balance.isNull() ? row.amount : money::jsonNumberOrZero(balance);
     for (const QJsonValue &value : record.value(u"lineItems").toArray()) {
@@ -75,6 +78,11 @@ InvoiceRow invoiceRowFrom(const QJsonObject &record)
 bool isIssued(const InvoiceRow &row)
 {
     return !row.proforma && row.status != u"draft" && row.status != u"void";
+}
+
+double baseRate(const InvoiceRow &row, const QString &baseCurrency)
+{
+    return row.currency.compare(baseCurrency, Qt::CaseInsensitive) == 0 ? 1.0 : row.exchangeRate;
 }
 
 bool isSendable(const InvoiceRow &row)
