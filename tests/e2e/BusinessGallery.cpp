@@ -6,14 +6,24 @@
 #include "core/session/AuthStore.h"
 #include "core/session/SecretStore.h"
 #include "core/storage/KeyValueStore.h"
+#include "sales/customers/CustomerDocuments.h"
+#include "sales/customers/CustomerWorkspace.h"
+#include "sales/customers/CustomerWorkspaceModel.h"
+#include "sales/customers/CustomersScreen.h"
 #include "shell/ShellApplication.h"
 #include "shell/assets/AssetTable.h"
 #include "shell/config/AppConfig.h"
 #include "support/LiveService.h"
 
+#include <QAbstractButton>
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -187,6 +197,141 @@ void clickInDetailPanel(QWidget &window, const QString &words)
     std::fprintf(stderr, "nothing called %s in the detail panel\n", qPrintable(words));
 }
 
+// A key account with everything its workspace can show: open invoices of every
+// age, a credit limit in use, contact persons, notes and three kinds of document.
+// Returns its display name.
+QString seedWorkspaceCustomer(core::ServiceClient &service)
+{
+    const QString name = QStringLiteral("Sahara Pearl Contracting LLC");
+    const QString id =
+        call(service, "POST", QStringLiteral("/api/customers/addcustomers"),
+             {{"customerDisplayName", name},
+              {"companyName", name},
+              {"customerEmail", "accounts@saharapearl.ae"},
+              {"customerPhone", "+971 4 321 7788"},
+              {"city", "Dubai"},
+              {"trnNumber", "100556677800003"},
+              {"customerType", "business"},
+              {"payment_terms", "Net 30"},
+              {"currency", "AED"},
+              {"credit_limit", 60000},
+              {"sales_description", "Fit-out contractor for hotel projects on Palm Jumeirah. "
+                                    "Statements go to the finance manager at month end."},
+              {"contactPersons", QJsonArray{QJsonObject{{"name", "Rania Haddad"},
+                                                        {"email", "rania@saharapearl.ae"},
+                                                        {"phone", "+971 50 123 4567"}},
+                                            QJsonObject{{"name", "Vikram Nair"}, {"email", "vikram@saharapearl.ae"}}}}})
+            .data()
+            .toObject()
+            .value(u"_id")
+            .toString();
+    const QDate today = QDate::currentDate();
+    const int dueDaysAgo[] = {-12, 18, 44, 75, 120};
+    const double amounts[] = {4200, 8650, 3120.5, 12800, 6400};
+    for (int i = 0; i < 5; ++i)
+        call(service, "POST", QStringLiteral("/api/invoices"),
+             {{"customerId", id},
+              {"status", "unpaid"},
+              {"issueDate", today.addDays(-dueDaysAgo[i] - 30).toString(Qt::ISODate)},
+              {"dueDate", today.addDays(-dueDaysAgo[i]).toString(Qt::ISODate)},
+              {"currency", "AED"},
+              {"lineItems", QJsonArray{QJsonObject{
+                                {"desc", "Joinery package"}, {"qty", 1}, {"unitPrice", amounts[i]}, {"taxRate", 5}}}}});
+    call(service, "POST", QStringLiteral("/api/invoices"),
+         {{"customerId", id},
+          {"status", "draft"},
+          {"issueDate", today.toString(Qt::ISODate)},
+          {"currency", "AED"},
+          {"lineItems",
+           QJsonArray{QJsonObject{{"desc", "Variation order 3"}, {"qty", 2}, {"unitPrice", 950}, {"taxRate", 5}}}}});
+
+    QImage licence(640, 440, QImage::Format_RGB32);
+    licence.fill(QColor(0xf4, 0xec, 0xd8));
+    {
+        QPainter painter(&licence);
+        painter.fillRect(0, 0, 640, 90, QColor(0x1d, 0x6f, 0x66));
+        painter.setPen(Qt::white);
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 26, QFont::Bold));
+        painter.drawText(QRect(0, 0, 640, 90), Qt::AlignCenter, QStringLiteral("TRADE LICENCE"));
+        painter.setPen(QColor(0x33, 0x33, 0x33));
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 16));
+        painter.drawText(QRect(40, 130, 560, 260), Qt::AlignLeft | Qt::TextWordWrap,
+                         name + QStringLiteral("\nLicence No. 784512\nValid until 31 Dec 2027"));
+    }
+    QByteArray png;
+    QBuffer pngBuffer(&png);
+    pngBuffer.open(QIODevice::WriteOnly);
+    licence.save(&pngBuffer, "PNG");
+    QByteArray pdf;
+    QBuffer pdfBuffer(&pdf);
+    pdfBuffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdfBuffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 22, QFont::Bold));
+        painter.drawText(QRect(0, 600, writer.width(), 900), Qt::AlignHCenter, QStringLiteral("TAX REGISTRATION"));
+        painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+        painter.drawText(QRect(600, 1800, writer.width() - 1200, 3000), Qt::TextWordWrap,
+                         name + QStringLiteral("\nTRN 100556677800003\nEffective 01 Jan 2018"));
+    }
+    const std::tuple<const char *, QString, QByteArray> documents[] = {
+        {"trade_license", QStringLiteral("trade-licence.png"), png},
+        {"trl_copy", QStringLiteral("trn-certificate.pdf"), pdf},
+        {"other", QStringLiteral("payment-terms.docx"), QByteArray("PK\x03\x04 terms", 10)},
+    };
+    QObject owner;
+    sales::CustomerDocuments files(service, &owner);
+    for (const auto &[kind, fileName, bytes] : documents) {
+        bool done = false;
+        files.upload(QString::fromLatin1(kind), fileName, bytes, [&](const std::optional<QJsonObject> &entry) {
+            if (!entry) {
+                done = true;
+                return;
+            }
+            files.attach(id, *entry, [&](const std::optional<QJsonObject> &) { done = true; });
+        });
+        if (!QTest::qWaitFor([&] { return done; }, 20000))
+            std::fprintf(stderr, "upload of %s did not finish\n", qPrintable(fileName));
+    }
+    return name;
+}
+
+// The customers screen with `name` chosen, once per workspace tab: the window,
+// and the whole tab as it would scroll. Files are named after `shot`.
+void shootCustomerWorkspace(app::ClientShell &shell, const QString &folder, const QString &palette, int width,
+                            const QString &name, const QString &shot)
+{
+    shell.window().freshLoad(QStringLiteral("/Sales/Customers"));
+    QTest::qWait(1500);
+    auto *screen = shell.window().findChild<sales::CustomersScreen *>();
+    QAbstractButton *row = nullptr;
+    for (QAbstractButton *button : screen ? screen->findChildren<QAbstractButton *>() : QList<QAbstractButton *>{}) {
+        if (button->property("role").toString() == u"customerRow" && button->accessibleName() == name)
+            row = button;
+    }
+    if (!row) {
+        std::fprintf(stderr, "no customer row %s\n", qPrintable(name));
+        return;
+    }
+    row->click();
+    QTest::qWait(1000);
+    const QStringList names{QStringLiteral("overview"),  QStringLiteral("invoices"), QStringLiteral("payments"),
+                            QStringLiteral("statement"), QStringLiteral("procured"), QStringLiteral("contacts"),
+                            QStringLiteral("documents")};
+    const auto tabs = sales::CustomerWorkspaceModel::tabs();
+    for (int i = 0; i < tabs.size(); ++i) {
+        screen->workspace()->setCurrentTab(tabs[i]);
+        QTest::qWait(tabs[i] == sales::CustomerWorkspaceModel::Tab::Documents ? 1000 : 300);
+        const QString stem = QStringLiteral("%1-%2-%3-%4").arg(palette, shot, names[i]).arg(width);
+        const QString file = QDir(folder).filePath(stem + QStringLiteral(".png"));
+        shell.window().grab().save(file);
+        std::printf("%s\n", qPrintable(file));
+        if (auto *scroll = screen->findChild<sales::CustomerWorkspace *>()->findChild<QScrollArea *>())
+            scroll->widget()->grab().save(QDir(folder).filePath(stem + QStringLiteral("-content.png")));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -209,6 +354,8 @@ int main(int argc, char **argv)
     QString issuedId;
     QString detailId;
     const QJsonObject draft = seed(shell, issuedId, detailId);
+
+    const QString workspaceCustomer = seedWorkspaceCustomer(shell.service());
 
     struct Screen {
         QString name;
@@ -252,6 +399,11 @@ int main(int argc, char **argv)
                 shell.window().grab().save(file);
                 std::printf("%s\n", qPrintable(file));
             }
+            shootCustomerWorkspace(shell, folder, palette, width, workspaceCustomer,
+                                   QStringLiteral("customer-workspace"));
+            if (width == 1280)
+                shootCustomerWorkspace(shell, folder, palette, width, QStringLiteral("Palm Crest Hospitality"),
+                                       QStringLiteral("customer-workspace-empty"));
         }
     }
     return 0;

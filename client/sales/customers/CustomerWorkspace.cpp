@@ -23,7 +23,7 @@ using identity::makeLabel;
 namespace {
 
 // Below this width the four tiles stand two by two.
-constexpr int kTilesInOneRow = 600;
+constexpr int kTilesInOneRow = 780;
 
 void repolish(QWidget *widget)
 {
@@ -89,12 +89,15 @@ CustomerWorkspace::CustomerWorkspace(CustomerWorkspaceModel &model, QWidget *par
     connect(m_email, &QPushButton::clicked, this, [this] { QDesktopServices::openUrl(m_model.mailUrl()); });
 
     auto *scroll = new QScrollArea(this);
+    scroll->setProperty("role", QStringLiteral("plain"));
+    scroll->viewport()->setProperty("role", QStringLiteral("plain"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = identity::makePlain(scroll);
     auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 4, 0, 18);
+    // The right margin keeps the content clear of the scroll bar.
+    column->setContentsMargins(0, 4, 10, 18);
     column->setSpacing(14);
     m_tiles = new QGridLayout;
     m_tiles->setSpacing(10);

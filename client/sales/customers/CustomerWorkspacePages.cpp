@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,7 +26,7 @@ using Fact = CustomerWorkspaceModel::Fact;
 
 namespace {
 
-constexpr QSize kPreviewSize{132, 96};
+constexpr QSize kPreviewSize{120, 120};
 
 // A bordered box with a column inside.
 QFrame *box(QWidget *parent, QVBoxLayout **column, const QString &role = QStringLiteral("figureBox"))
@@ -35,6 +36,7 @@ QFrame *box(QWidget *parent, QVBoxLayout **column, const QString &role = QString
     *column = new QVBoxLayout(frame);
     (*column)->setContentsMargins(14, 12, 14, 12);
     (*column)->setSpacing(4);
+    (*column)->setAlignment(Qt::AlignTop);
     return frame;
 }
 
@@ -194,7 +196,7 @@ void CustomerWorkspace::fillPayments()
     const CustomerAging aging = m_model.aging();
     auto *buckets = new QGridLayout;
     buckets->setSpacing(8);
-    const int perRow = m_contentArea->width() >= 520 ? 5 : 3;
+    const int perRow = 3;
     for (int i = 0; i < aging.buckets.size(); ++i) {
         const AgingBucket &bucket = aging.buckets[i];
         QVBoxLayout *column = nullptr;
@@ -317,21 +319,26 @@ void CustomerWorkspace::fillContacts()
             column->addWidget(new ElidedLabel(reach.join(QStringLiteral(" · ")), QStringLiteral("muted"), frame));
         m_content->addWidget(frame);
     }
+    if (!persons.isEmpty()) {
+        auto *edit = makeButton(QStringLiteral("Edit Customer"), {}, m_contentArea);
+        connect(edit, &QPushButton::clicked, &m_model, &CustomerWorkspaceModel::editCustomer);
+        m_content->addWidget(edit, 0, Qt::AlignLeft);
+        return;
+    }
     QVBoxLayout *column = nullptr;
     QFrame *frame = box(m_contentArea, &column, QStringLiteral("inset"));
-    column->setContentsMargins(16, 16, 16, 16);
+    column->setContentsMargins(16, 18, 16, 18);
     column->setSpacing(6);
-    if (persons.isEmpty()) {
-        auto *title = makeLabel(QStringLiteral("No contact persons"), QStringLiteral("factValue"), frame);
-        title->setAlignment(Qt::AlignCenter);
-        column->addWidget(title);
-    }
+    auto *title = makeLabel(QStringLiteral("No contact persons"), QStringLiteral("factValue"), frame);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
     auto *hint = wrapped(QStringLiteral("Contact persons can be added when editing this customer."),
                          QStringLiteral("muted"), frame);
     hint->setAlignment(Qt::AlignCenter);
     column->addWidget(hint);
     auto *edit = makeButton(QStringLiteral("Edit Customer"), {}, frame);
     connect(edit, &QPushButton::clicked, &m_model, &CustomerWorkspaceModel::editCustomer);
+    column->addSpacing(4);
     column->addWidget(edit, 0, Qt::AlignCenter);
     m_content->addWidget(frame);
 }
@@ -408,7 +415,11 @@ QWidget *CustomerWorkspace::previewOf(int index, const CustomerWorkspaceModel::D
             pdf.load(&buffer);
             if (pdf.pageCount() > 0) {
                 const QSizeF page = pdf.pagePointSize(0);
-                image = pdf.render(0, page.scaled(kPreviewSize * 2, Qt::KeepAspectRatio).toSize());
+                const QImage rendered = pdf.render(0, page.scaled(kPreviewSize * 2, Qt::KeepAspectRatio).toSize());
+                // Pages are paper: white under the page's own transparent ground, in both palettes.
+                image = QImage(rendered.size(), QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter(&image).drawImage(0, 0, rendered);
             }
         }
         m_previews.insert(document.fileId, image.isNull() ? QPixmap() : QPixmap::fromImage(image));

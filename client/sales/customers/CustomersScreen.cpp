@@ -99,6 +99,7 @@ CustomersScreen::CustomersScreen(app::ClientContext &context, QWidget *parent)
     headingButtons->addWidget(importButton, 0, Qt::AlignTop);
     headingButtons->addWidget(m_export, 0, Qt::AlignTop);
     headingButtons->addWidget(add, 0, Qt::AlignTop);
+    headingButtons->addStretch();
     m_heading->addLayout(headingButtons);
     column->addLayout(m_heading);
 
@@ -189,6 +190,7 @@ CustomersScreen::CustomersScreen(app::ClientContext &context, QWidget *parent)
         connect(pill, &QPushButton::clicked, m_model, [this, status] { m_model->setStatusFilter(status); });
         m_pills->addWidget(pill);
     }
+    m_pills->addStretch();
 
     connect(add, &QPushButton::clicked, m_model, &CustomerListModel::newCustomer);
     connect(m_export, &QPushButton::clicked, this, &CustomersScreen::exportCustomers);
@@ -231,9 +233,10 @@ void CustomersScreen::refresh()
     m_export->setVisible(m_model->canExport());
     identity::setButtonText(m_direction,
                             m_model->ascending() ? QStringLiteral("Ascending") : QStringLiteral("Descending"));
-    for (int i = 0; i < m_pills->count(); ++i) {
+    const QStringList statuses = CustomerListModel::statusFilters();
+    for (int i = 0; i < statuses.size(); ++i) {
         auto *pill = qobject_cast<QPushButton *>(m_pills->itemAt(i)->widget());
-        pill->setChecked(CustomerListModel::statusFilters().value(i) == m_model->statusFilter());
+        pill->setChecked(statuses[i] == m_model->statusFilter());
     }
     switch (m_model->state()) {
     case CustomerListModel::State::Loading:

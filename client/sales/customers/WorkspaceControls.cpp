@@ -2,6 +2,7 @@
 
 #include "identity/widgets/Controls.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <algorithm>
@@ -97,8 +98,17 @@ void ElidedLabel::setFullText(const QString &text)
     m_text = text;
     setToolTip(text);
     setAccessibleName(text);
-    setText(fontMetrics().elidedText(m_text, Qt::ElideRight, contentsRect().width()));
+    elide();
     updateGeometry();
+}
+
+void ElidedLabel::elide()
+{
+    // Cut only what does not fit by the same measure the size hint uses; the
+    // eliding measure alone may differ from it by a fraction of a pixel.
+    const int room = contentsRect().width();
+    const QFontMetrics metrics = fontMetrics();
+    setText(metrics.horizontalAdvance(m_text) <= room ? m_text : metrics.elidedText(m_text, Qt::ElideRight, room));
 }
 
 QSize ElidedLabel::sizeHint() const
@@ -113,10 +123,17 @@ QSize ElidedLabel::minimumSizeHint() const
     return {0, sizeHint().height()};
 }
 
+void ElidedLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        elide();
+}
+
 void ElidedLabel::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
-    setText(fontMetrics().elidedText(m_text, Qt::ElideRight, contentsRect().width()));
+    elide();
 }
 
 UsageBar::UsageBar(int percent, const QString &tone, QWidget *parent)
