@@ -64,7 +64,6 @@ CustomerWorkspace::CustomerWorkspace(CustomerWorkspaceModel &model, QWidget *par
     titles->addWidget(m_since);
     head->addLayout(titles, 1);
     auto *close = makeButton(QStringLiteral("×"), QStringLiteral("ghost"), this);
-    close->setAccessibleName(QStringLiteral("Close"));
     close->setToolTip(QStringLiteral("Close"));
     connect(close, &QPushButton::clicked, &m_model, &CustomerWorkspaceModel::close);
     head->addWidget(close, 0, Qt::AlignTop);

@@ -3,10 +3,14 @@
 #include "OrganizationFixture.h"
 
 #include "sales/customers/CustomerDocuments.h"
+#include "sales/customers/CustomerWorkspace.h"
 #include "sales/customers/CustomerWorkspaceModel.h"
+#include "sales/customers/CustomersScreen.h"
 
 #include <QDate>
 #include <QJsonArray>
+#include <QPushButton>
+#include <QTest>
 
 using namespace tamarel;
 using sales::CustomerWorkspaceModel;
@@ -180,6 +184,44 @@ TEST_F(CustomerWorkspaceTest, UnknownCustomerKeepsTheListRecordAndNeverFetchesOu
     ASSERT_TRUE(model.previewBytes(0).has_value());
     EXPECT_TRUE(model.previewBytes(0)->isEmpty());
     EXPECT_TRUE(toasts().isEmpty()) << toasts().join(", ").toStdString();
+}
+
+TEST_F(CustomerWorkspaceTest, RowClickOpensTheWorkspaceBesideTheListOrInItsPlaceWhenNarrow)
+{
+    addCustomer(
+        {{"customerDisplayName", "Al Noor Interiors"}, {"customerEmail", "finance@alnoor.ae"}, {"trnNumber", "1"}});
+    sales::CustomersScreen screen(context());
+    screen.resize(1200, 800);
+    screen.show();
+    // The button on screen with these words; rows are drawn afresh, so it is looked up every time.
+    auto shown = [&](const QString &name) -> QPushButton * {
+        for (QPushButton *button : screen.findChildren<QPushButton *>()) {
+            if (button->accessibleName() == name && button->isVisible())
+                return button;
+        }
+        return nullptr;
+    };
+    const QString row = QStringLiteral("Al Noor Interiors");
+    ASSERT_TRUE(waitUntil([&] { return shown(row) != nullptr; }));
+    QTest::mouseClick(shown(row), Qt::LeftButton);
+    auto *workspace = screen.findChild<sales::CustomerWorkspace *>();
+    ASSERT_TRUE(waitUntil([&] { return workspace->isVisible() && shown(row) && shown(row)->isChecked(); }))
+        << "the list stays beside the workspace with the row marked";
+    EXPECT_TRUE(m_navigator.visits.isEmpty()) << "the row opens the workspace, not the form";
+    EXPECT_NE(shown("Email"), nullptr);
+    EXPECT_EQ(shown("Call"), nullptr) << "no phone, no Call";
+
+    screen.resize(700, 800);
+    EXPECT_EQ(shown(row), nullptr) << "on a narrow window the workspace takes the list's place";
+    EXPECT_TRUE(workspace->isVisible());
+    QTest::mouseClick(shown("×"), Qt::LeftButton);
+    EXPECT_FALSE(workspace->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return shown(row) != nullptr; }));
+
+    QTest::mouseClick(shown(row), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shown("Edit") != nullptr; }));
+    QTest::mouseClick(shown("Edit"), Qt::LeftButton);
+    EXPECT_EQ(m_navigator.visits, QStringList{"/sales/customers/edit/" + screen.workspace()->customerId()});
 }
 
 } // namespace
