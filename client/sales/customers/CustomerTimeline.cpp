@@ -1,9 +1,9 @@
 #include "sales/customers/CustomerTimeline.h"
 
 #include "core/money/MoneyText.h"
+#include "sales/invoices/register/InvoiceDetailRules.h"
 #include "sales/invoices/register/InvoiceRow.h"
 
-#include <QHash>
 #include <QJsonObject>
 #include <algorithm>
 
@@ -26,16 +26,6 @@ QString firstOf(const QJsonObject &record, std::initializer_list<QStringView> ke
     return {};
 }
 
-QString invoiceTone(const QString &status)
-{
-    static const QHash<QString, QString> tones{{QStringLiteral("paid"), QStringLiteral("green")},
-                                               {QStringLiteral("unpaid"), QStringLiteral("blue")},
-                                               {QStringLiteral("partial"), QStringLiteral("amber")},
-                                               {QStringLiteral("overdue"), QStringLiteral("red")},
-                                               {QStringLiteral("void"), QStringLiteral("red")}};
-    return tones.value(status, QStringLiteral("grey"));
-}
-
 CustomerTimelineEntry fromInvoice(const QJsonObject &invoice)
 {
     CustomerTimelineEntry entry;
@@ -49,7 +39,7 @@ CustomerTimelineEntry fromInvoice(const QJsonObject &invoice)
     entry.note = balance > 0 ? QStringLiteral("Due ") + money(balance) : QStringLiteral("Settled");
     entry.status = shownStatus(invoice);
     entry.label = statusLabel(entry.status);
-    entry.tone = invoiceTone(entry.status);
+    entry.badge = entry.status;
     return entry;
 }
 
@@ -66,7 +56,7 @@ CustomerTimelineEntry fromPayment(const QJsonObject &payment)
     entry.note = reversed ? QStringLiteral("Reversed") : QStringLiteral("Received");
     entry.status = reversed ? QStringLiteral("reversed") : QStringLiteral("received");
     entry.label = entry.note;
-    entry.tone = reversed ? QStringLiteral("red") : QStringLiteral("green");
+    entry.badge = reversed ? QStringLiteral("void") : QStringLiteral("paid");
     const QString mode = payment.value(u"paymentMode").toString();
     if (!mode.isEmpty())
         entry.details << mode;
@@ -81,14 +71,6 @@ CustomerTimelineEntry fromPayment(const QJsonObject &payment)
     if (!settled.isEmpty())
         entry.details << settled.join(QStringLiteral(", "));
     return entry;
-}
-
-QString creditNoteTone(const QString &status)
-{
-    static const QHash<QString, QString> tones{{QStringLiteral("pending_approval"), QStringLiteral("amber")},
-                                               {QStringLiteral("approved"), QStringLiteral("blue")},
-                                               {QStringLiteral("applied"), QStringLiteral("green")}};
-    return tones.value(status, QStringLiteral("grey"));
 }
 
 CustomerTimelineEntry fromCreditNote(const QJsonObject &note)
@@ -107,8 +89,8 @@ CustomerTimelineEntry fromCreditNote(const QJsonObject &note)
         note.contains(u"remainingAmount") ? note.value(u"remainingAmount").toDouble() : total - applied - refunded;
     entry.note = QStringLiteral("Remaining ") + money(remaining);
     entry.status = note.value(u"status").toString();
-    entry.label = creditNoteStatusLabel(entry.status);
-    entry.tone = creditNoteTone(entry.status);
+    entry.label = creditStatusLabel(entry.status);
+    entry.badge = creditBadgeKey(entry.status);
     entry.details << QStringLiteral("Applied ") + money(applied) << QStringLiteral("Refunded ") + money(refunded);
     if (const QString source = note.value(u"sourceDocNumber").toString(); !source.isEmpty())
         entry.details << source;
@@ -118,17 +100,6 @@ CustomerTimelineEntry fromCreditNote(const QJsonObject &note)
 }
 
 } // namespace
-
-QString creditNoteStatusLabel(const QString &status)
-{
-    static const QHash<QString, QString> labels{
-        {QStringLiteral("pending_approval"), QStringLiteral("Pending Approval")},
-        {QStringLiteral("approved"), QStringLiteral("Approved")},
-        {QStringLiteral("applied"), QStringLiteral("Applied")},
-        {QStringLiteral("closed"), QStringLiteral("Closed")},
-        {QStringLiteral("void"), QStringLiteral("Void")}};
-    return labels.value(status, QStringLiteral("Draft"));
-}
 
 QList<CustomerTimelineEntry> customerTimeline(const QJsonArray &invoices, const QJsonArray &payments,
                                               const QJsonArray &creditNotes)

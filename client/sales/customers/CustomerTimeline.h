@@ -17,15 +17,12 @@ struct CustomerTimelineEntry {
     QString note;   // "Due AED 525.00", "Settled", "Received", "Reversed"
     QString status; // status key, for the badge
     QString label;  // status in words
-    QString tone;   // badge colour
+    QString badge;  // the invoice status whose badge colours it takes
     QStringList details;
 };
 
 // Invoices, payments and credit notes in one list, newest first.
 QList<CustomerTimelineEntry> customerTimeline(const QJsonArray &invoices, const QJsonArray &payments,
                                               const QJsonArray &creditNotes);
-
-// "Approved", "Pending Approval" …; any other value reads "Draft".
-QString creditNoteStatusLabel(const QString &status);
 
 } // namespace tamarel::sales

@@ -47,10 +47,11 @@ QLabel *wrapped(const QString &text, const QString &role, QWidget *parent)
     return label;
 }
 
-QLabel *badge(const QString &text, const QString &tone, QWidget *parent)
+// A status in the colours of the invoice status `key`.
+QLabel *statusBadge(const QString &text, const QString &key, QWidget *parent)
 {
-    auto *label = makeLabel(text, QStringLiteral("roleBadge"), parent);
-    label->setProperty("tone", tone);
+    auto *label = makeLabel(text, QStringLiteral("statusBadge"), parent);
+    label->setProperty("status", key);
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return label;
 }
@@ -133,7 +134,7 @@ void CustomerWorkspace::fillOverview()
         auto *top = new QHBoxLayout;
         top->addWidget(makeLabel(QStringLiteral("Credit Limit"), QStringLiteral("sectionLabel"), frame), 1);
         if (limit.overLimit)
-            top->addWidget(badge(QStringLiteral("OVER LIMIT"), QStringLiteral("red"), frame));
+            top->addWidget(statusBadge(QStringLiteral("OVER LIMIT"), QStringLiteral("overdue"), frame));
         column->addLayout(top);
         auto *amounts = new QHBoxLayout;
         amounts->addWidget(makeLabel(limit.used, QStringLiteral("factValue"), frame));
@@ -182,7 +183,7 @@ void CustomerWorkspace::fillInvoices()
         bottom->addWidget(new ElidedLabel(kind + QStringLiteral(" · ") + date, QStringLiteral("muted"), frame), 1);
         if (entry.kind != CustomerTimelineEntry::Kind::Payment)
             bottom->addWidget(makeLabel(entry.note, QStringLiteral("hint"), frame));
-        bottom->addWidget(badge(entry.label, entry.tone, frame));
+        bottom->addWidget(statusBadge(entry.label, entry.badge, frame));
         column->addLayout(bottom);
         if (!entry.details.isEmpty())
             column->addWidget(wrapped(entry.details.join(QStringLiteral(" · ")), QStringLiteral("hint"), frame));
@@ -234,8 +235,9 @@ void CustomerWorkspace::fillPayments()
         auto *top = new QHBoxLayout;
         top->setSpacing(8);
         top->addWidget(new ElidedLabel(invoice.number, QStringLiteral("factValue"), frame), 1);
-        top->addWidget(badge(overdueText(invoice.daysOverdue),
-                             invoice.daysOverdue > 0 ? QStringLiteral("red") : QStringLiteral("green"), frame));
+        top->addWidget(statusBadge(overdueText(invoice.daysOverdue),
+                                   invoice.daysOverdue > 0 ? QStringLiteral("overdue") : QStringLiteral("paid"),
+                                   frame));
         top->addWidget(makeLabel(core::formatMoney(invoice.balance, money), QStringLiteral("factValue"), frame));
         column->addLayout(top);
         const QString issued = invoice.issueDate.isEmpty() ? QStringLiteral("—") : core::formatDate(invoice.issueDate);
@@ -283,7 +285,7 @@ void CustomerWorkspace::fillProcured()
         auto *top = new QHBoxLayout;
         top->setSpacing(8);
         top->addWidget(new ElidedLabel(QStringLiteral("PO # ") + order.number, QStringLiteral("factValue"), frame), 1);
-        top->addWidget(badge(order.status, QStringLiteral("grey"), frame));
+        top->addWidget(statusBadge(order.status, QStringLiteral("draft"), frame));
         column->addLayout(top);
         auto *grid = new QGridLayout;
         grid->setHorizontalSpacing(12);
@@ -367,13 +369,12 @@ void CustomerWorkspace::fillDocuments()
             new ElidedLabel(QStringLiteral("Uploaded ") + document.uploaded, QStringLiteral("hint"), frame));
         auto *actions = new QHBoxLayout;
         actions->setSpacing(8);
-        actions->addWidget(badge(customerStatusLabel(document.status),
-                                 document.status == u"uploaded" ? QStringLiteral("green") : QStringLiteral("amber"),
-                                 frame));
+        actions->addWidget(
+            statusBadge(customerStatusLabel(document.status),
+                        document.status == u"uploaded" ? QStringLiteral("paid") : QStringLiteral("partial"), frame));
         actions->addStretch();
         if (!document.fileId.isEmpty()) {
             auto *download = makeButton(QStringLiteral("Download"), {}, frame);
-            download->setAccessibleName(QStringLiteral("Download ") + document.name);
             connect(download, &QPushButton::clicked, &m_model, [this, i] {
                 m_model.downloadDocument(
                     i, [](const QByteArray &bytes, const QString &name) { QFileDialog::saveFileContent(bytes, name); });
