@@ -3,6 +3,7 @@
 #include "OrganizationFixture.h"
 
 #include "core/guard/UnsavedChangesGuard.h"
+#include "sales/customers/CustomerDocuments.h"
 #include "sales/customers/CustomerFormModel.h"
 #include "sales/customers/CustomerListLoader.h"
 #include "sales/customers/CustomerListModel.h"
@@ -151,31 +152,32 @@ namespace {
 
 TEST_F(CustomerServiceTest, DocumentsGoUpAttachAndComeBackByIdOnly)
 {
-    const auto created = call(
-        "POST", "/api/customers/addcustomers",
-        {{"customerDisplayName", "Gulf Star Trading"},
-         {"documents",
-          QJsonArray{QJsonObject{{"name", "elsewhere.pdf"}, {"type", "other"}, {"url", "http://127.0.0.1:9/x.pdf"}}}}});
+    const QJsonObject outside{{"name", "elsewhere.pdf"}, {"type", "other"}, {"url", "http://127.0.0.1:9/x.pdf"}};
+    EXPECT_FALSE(call("POST", "/api/customers/addcustomers",
+                      {{"customerDisplayName", "Gulf Star Trading"}, {"documents", QJsonArray{outside}}})
+                     .ok())
+        << "the service keeps no outside address";
+    const auto created = call("POST", "/api/customers/addcustomers", {{"customerDisplayName", "Gulf Star Trading"}});
     ASSERT_TRUE(created.ok());
     const QString id = created.data().toObject().value("_id").toString();
     CustomerFormModel form(context(), id, m_time.schedule());
     form.open();
-    ASSERT_TRUE(waitUntil([&] { return form.documents().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !form.loading(); }));
 
     QByteArray bytes("%PDF-1.4\n");
     for (int i = 0; i < 256; ++i)
         bytes.append(char(i));
     form.addFiles("trade_license", {{"big.pdf", QByteArray(12 * 1024 * 1024, 'a')}, {"licence.pdf", bytes}});
-    EXPECT_EQ(form.documents().size(), 2) << "the 12 MB file is refused, the other is uploading";
+    EXPECT_EQ(form.documents().size(), 1) << "the 12 MB file is refused, the other is uploading";
     ASSERT_TRUE(waitUntil(
         [&] { return form.documents().last().toObject().value("status").toString() == QStringLiteral("uploaded"); }));
     const QJsonArray stored = call("GET", "/api/customers/" + id).data().toObject().value("documents").toArray();
-    ASSERT_EQ(stored.size(), 2) << "attached at once while editing";
+    ASSERT_EQ(stored.size(), 1) << "attached at once while editing";
     EXPECT_EQ(stored.last().toObject().value("size").toInt(), bytes.size());
 
     QByteArray saved;
     QString savedName;
-    form.downloadDocument(1, [&](const QByteArray &content, const QString &name) {
+    form.downloadDocument(0, [&](const QByteArray &content, const QString &name) {
         saved = content;
         savedName = name;
     });
@@ -184,10 +186,14 @@ TEST_F(CustomerServiceTest, DocumentsGoUpAttachAndComeBackByIdOnly)
     EXPECT_EQ(savedName, "licence.pdf");
     EXPECT_EQ(lastToast(), "Downloaded");
 
-    bool opened = false;
-    form.downloadDocument(0, [&](const QByteArray &, const QString &) { opened = true; });
-    EXPECT_FALSE(opened) << "a stored outside address is never fetched";
-    EXPECT_EQ(lastToast(), "Download failed");
+    // An entry kept from before the service checked them still names an outside address.
+    tamarel::sales::CustomerDocuments files(context().service, &form);
+    bool answered = false;
+    files.download(outside, [&](const std::optional<QByteArray> &content) {
+        answered = true;
+        EXPECT_FALSE(content) << "a stored outside address is never fetched";
+    });
+    EXPECT_TRUE(waitUntil([&] { return answered; }));
 }
 
 } // namespace
