@@ -7,8 +7,8 @@
 #include "app/navbar/UserMenu.h"
 #include "app/notifications/NotificationBell.h"
 #include "app/search/SearchBox.h"
-#include "app/widgets/ElidingLabel.h"
 #include "app/widgets/IconButton.h"
+#include "core/controls/ElidingLabel.h"
 #include "core/theme/ThemeStore.h"
 
 #include <QHBoxLayout>
@@ -60,7 +60,7 @@ NavBar::NavBar(ClientContext &context, SearchModel &search, QWidget *parent)
     m_parent->setProperty("role", QStringLiteral("crumbParent"));
     crumbs->addWidget(m_parent);
     row->addWidget(m_crumbs);
-    m_title = new ElidingLabel(this);
+    m_title = new core::ElidingLabel(this);
     m_title->setProperty("role", QStringLiteral("pageTitle"));
     row->addWidget(m_title);
     row->addStretch(1);

@@ -2,10 +2,10 @@
 
 #include "app/ClientContext.h"
 #include "app/Navigator.h"
-#include "app/widgets/ElidingLabel.h"
 #include "app/widgets/FloatingPanel.h"
 #include "app/widgets/IconButton.h"
 #include "common/rights/RoleRules.h"
+#include "core/controls/ElidingLabel.h"
 #include "core/service/ServiceClient.h"
 #include "core/session/AuthStore.h"
 #include "core/session/SessionCalls.h"
@@ -52,7 +52,7 @@ OrgSwitcher::OrgSwitcher(ClientContext &context, QWidget *parent)
     inner->setSpacing(8);
     m_avatar = avatar(QString(), m_button, 24);
     m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_name = new ElidingLabel(m_button, 170);
+    m_name = new core::ElidingLabel(m_button, 170);
     m_name->setProperty("role", QStringLiteral("chipText"));
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     inner->addWidget(m_avatar);
@@ -145,7 +145,7 @@ void OrgSwitcher::rebuild()
         inner->setSpacing(10);
         auto *letter = avatar(initialOf(name, QStringLiteral("O")), entry, 28);
         letter->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *nameLabel = new ElidingLabel(entry);
+        auto *nameLabel = new core::ElidingLabel(entry);
         nameLabel->setText(name);
         nameLabel->setProperty("role", isActive ? QStringLiteral("chipText") : QStringLiteral("rowText"));
         nameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -2,9 +2,9 @@
 
 #include "app/ClientContext.h"
 #include "app/Navigator.h"
-#include "app/widgets/ElidingLabel.h"
 #include "app/widgets/FloatingPanel.h"
 #include "app/widgets/IconButton.h"
+#include "core/controls/ElidingLabel.h"
 #include "core/permissions/PermissionCache.h"
 #include "core/session/AuthStore.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 QLabel *label(const QString &role, QWidget *parent, int maximumWidth = QWIDGETSIZE_MAX)
 {
-    auto *l = new ElidingLabel(parent, maximumWidth);
+    auto *l = new core::ElidingLabel(parent, maximumWidth);
     l->setProperty("role", role);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     return l;

@@ -1,5 +1,6 @@
 #include "sales/customers/CustomerWorkspace.h"
 
+#include "core/controls/ElidingLabel.h"
 #include "identity/widgets/Controls.h"
 #include "identity/widgets/Page.h"
 #include "sales/customers/CustomerRecord.h"
@@ -51,7 +52,7 @@ CustomerWorkspace::CustomerWorkspace(CustomerWorkspaceModel &model, QWidget *par
     titles->setSpacing(2);
     auto *nameLine = new QHBoxLayout;
     nameLine->setSpacing(8);
-    m_name = new ElidedLabel({}, QStringLiteral("title"), this);
+    m_name = new core::ElidingLabel({}, QStringLiteral("title"), this);
     nameLine->addWidget(m_name, 1);
     m_status = makeLabel({}, QStringLiteral("roleBadge"), this);
     m_status->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -107,8 +108,8 @@ CustomerWorkspace::CustomerWorkspace(CustomerWorkspaceModel &model, QWidget *par
         tileColumn->setContentsMargins(14, 12, 14, 12);
         tileColumn->setSpacing(2);
         TileView view{tile, makeLabel({}, QStringLiteral("sectionLabel"), tile),
-                      new ElidedLabel({}, QStringLiteral("figure"), tile),
-                      new ElidedLabel({}, QStringLiteral("figureSmall"), tile)};
+                      new core::ElidingLabel({}, QStringLiteral("figure"), tile),
+                      new core::ElidingLabel({}, QStringLiteral("figureSmall"), tile)};
         tileColumn->addWidget(view.label);
         tileColumn->addWidget(view.value);
         tileColumn->addWidget(view.note);
@@ -141,7 +142,7 @@ void CustomerWorkspace::refresh()
     if (!m_model.isOpen())
         return;
     m_avatar->setText(m_model.initials());
-    m_name->setFullText(m_model.name());
+    m_name->setText(m_model.name());
     m_status->setText(customerStatusLabel(m_model.status()));
     m_status->setProperty("tone", customerStatusTone(m_model.status()));
     repolish(m_status);
@@ -156,8 +157,8 @@ void CustomerWorkspace::refresh()
     const auto tiles = m_model.tiles();
     for (int i = 0; i < tiles.size() && i < m_tileViews.size(); ++i) {
         m_tileViews[i].label->setText(tiles[i].label);
-        m_tileViews[i].value->setFullText(tiles[i].value);
-        m_tileViews[i].note->setFullText(tiles[i].note);
+        m_tileViews[i].value->setText(tiles[i].value);
+        m_tileViews[i].note->setText(tiles[i].note);
     }
     const auto tabs = CustomerWorkspaceModel::tabs();
     for (int i = 0; i < tabs.size(); ++i) {

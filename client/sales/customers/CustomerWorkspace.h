@@ -11,9 +11,12 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
+namespace tamarel::core {
+class ElidingLabel;
+}
+
 namespace tamarel::sales {
 
-class ElidedLabel;
 class PillStrip;
 
 // Draws the workspace of the customer chosen in the list: header, tiles, tab
@@ -42,7 +45,7 @@ private:
 
     CustomerWorkspaceModel &m_model;
     QLabel *m_avatar;
-    ElidedLabel *m_name;
+    core::ElidingLabel *m_name;
     QLabel *m_status;
     QLabel *m_code;
     QLabel *m_since;
@@ -51,8 +54,8 @@ private:
     struct TileView {
         QFrame *box;
         QLabel *label;
-        ElidedLabel *value;
-        ElidedLabel *note;
+        core::ElidingLabel *value;
+        core::ElidingLabel *note;
     };
     QGridLayout *m_tiles;
     QList<TileView> m_tileViews;

@@ -1,6 +1,7 @@
 // The seven tabs of the customer workspace.
 #include "sales/customers/CustomerWorkspace.h"
 
+#include "core/controls/ElidingLabel.h"
 #include "core/date/Dates.h"
 #include "core/money/MoneyText.h"
 #include "identity/widgets/Controls.h"
@@ -86,7 +87,7 @@ QFrame *figureBox(const Fact &fact, QWidget *parent, QVBoxLayout **column = null
     QVBoxLayout *inner = nullptr;
     QFrame *frame = box(parent, &inner);
     inner->addWidget(makeLabel(fact.label, QStringLiteral("sectionLabel"), frame));
-    inner->addWidget(new ElidedLabel(fact.value, QStringLiteral("figure"), frame));
+    inner->addWidget(new core::ElidingLabel(fact.value, QStringLiteral("figure"), frame));
     if (!fact.note.isEmpty())
         inner->addWidget(wrapped(fact.note, QStringLiteral("hint"), frame));
     if (column)
@@ -105,7 +106,7 @@ void CustomerWorkspace::fillOverview()
         QVBoxLayout *column = nullptr;
         QFrame *frame = box(area, &column);
         column->addWidget(makeLabel(card.label, QStringLiteral("sectionLabel"), frame));
-        column->addWidget(new ElidedLabel(card.value, QStringLiteral("factValue"), frame));
+        column->addWidget(new core::ElidingLabel(card.value, QStringLiteral("factValue"), frame));
         contacts->addWidget(frame, 1);
     }
     m_content->addLayout(contacts);
@@ -169,7 +170,7 @@ void CustomerWorkspace::fillInvoices()
         QFrame *frame = box(m_contentArea, &column, QStringLiteral("inset"));
         auto *top = new QHBoxLayout;
         top->setSpacing(8);
-        top->addWidget(new ElidedLabel(entry.title, QStringLiteral("factValue"), frame), 1);
+        top->addWidget(new core::ElidingLabel(entry.title, QStringLiteral("factValue"), frame), 1);
         top->addWidget(makeLabel(entry.amount, QStringLiteral("factValue"), frame));
         column->addLayout(top);
         auto *bottom = new QHBoxLayout;
@@ -180,7 +181,8 @@ void CustomerWorkspace::fillInvoices()
         else if (entry.kind == CustomerTimelineEntry::Kind::CreditNote)
             kind = QStringLiteral("Credit note");
         const QString date = entry.date.isEmpty() ? QStringLiteral("—") : core::formatDate(entry.date);
-        bottom->addWidget(new ElidedLabel(kind + QStringLiteral(" · ") + date, QStringLiteral("muted"), frame), 1);
+        bottom->addWidget(new core::ElidingLabel(kind + QStringLiteral(" · ") + date, QStringLiteral("muted"), frame),
+                          1);
         if (entry.kind != CustomerTimelineEntry::Kind::Payment)
             bottom->addWidget(makeLabel(entry.note, QStringLiteral("hint"), frame));
         bottom->addWidget(statusBadge(entry.label, entry.badge, frame));
@@ -204,8 +206,8 @@ void CustomerWorkspace::fillPayments()
         QFrame *frame = box(area, &column);
         column->setContentsMargins(10, 10, 10, 10);
         column->addWidget(makeLabel(bucket.label, QStringLiteral("hint"), frame));
-        column->addWidget(new ElidedLabel(core::formatMoney(bucket.amount, QStringLiteral("AED")),
-                                          QStringLiteral("factValue"), frame));
+        column->addWidget(new core::ElidingLabel(core::formatMoney(bucket.amount, QStringLiteral("AED")),
+                                                 QStringLiteral("factValue"), frame));
         column->addWidget(makeLabel(QString::number(bucket.count) +
                                         (bucket.count == 1 ? QStringLiteral(" invoice") : QStringLiteral(" invoices")),
                                     QStringLiteral("figureSmall"), frame));
@@ -234,7 +236,7 @@ void CustomerWorkspace::fillPayments()
         QFrame *frame = box(area, &column, QStringLiteral("inset"));
         auto *top = new QHBoxLayout;
         top->setSpacing(8);
-        top->addWidget(new ElidedLabel(invoice.number, QStringLiteral("factValue"), frame), 1);
+        top->addWidget(new core::ElidingLabel(invoice.number, QStringLiteral("factValue"), frame), 1);
         top->addWidget(statusBadge(overdueText(invoice.daysOverdue),
                                    invoice.daysOverdue > 0 ? QStringLiteral("overdue") : QStringLiteral("paid"),
                                    frame));
@@ -242,8 +244,8 @@ void CustomerWorkspace::fillPayments()
         column->addLayout(top);
         const QString issued = invoice.issueDate.isEmpty() ? QStringLiteral("—") : core::formatDate(invoice.issueDate);
         const QString due = invoice.dueDate.isEmpty() ? QStringLiteral("—") : core::formatDate(invoice.dueDate);
-        column->addWidget(new ElidedLabel(QStringLiteral("Issued ") + issued + QStringLiteral(" · Due ") + due,
-                                          QStringLiteral("muted"), frame));
+        column->addWidget(new core::ElidingLabel(QStringLiteral("Issued ") + issued + QStringLiteral(" · Due ") + due,
+                                                 QStringLiteral("muted"), frame));
         m_content->addWidget(frame);
     }
     m_content->addWidget(
@@ -284,7 +286,8 @@ void CustomerWorkspace::fillProcured()
         QFrame *frame = box(m_contentArea, &column, QStringLiteral("inset"));
         auto *top = new QHBoxLayout;
         top->setSpacing(8);
-        top->addWidget(new ElidedLabel(QStringLiteral("PO # ") + order.number, QStringLiteral("factValue"), frame), 1);
+        top->addWidget(
+            new core::ElidingLabel(QStringLiteral("PO # ") + order.number, QStringLiteral("factValue"), frame), 1);
         top->addWidget(statusBadge(order.status, QStringLiteral("draft"), frame));
         column->addLayout(top);
         auto *grid = new QGridLayout;
@@ -295,7 +298,7 @@ void CustomerWorkspace::fillProcured()
                                 {QStringLiteral("Date"), order.date, {}}};
         for (int i = 0; i < facts.size(); ++i) {
             grid->addWidget(makeLabel(facts[i].label, QStringLiteral("hint"), frame), 0, i);
-            grid->addWidget(new ElidedLabel(facts[i].value, {}, frame), 1, i);
+            grid->addWidget(new core::ElidingLabel(facts[i].value, {}, frame), 1, i);
             grid->setColumnStretch(i, 1);
         }
         column->addLayout(grid);
@@ -310,7 +313,7 @@ void CustomerWorkspace::fillContacts()
         const QJsonObject person = value.toObject();
         QVBoxLayout *column = nullptr;
         QFrame *frame = box(m_contentArea, &column, QStringLiteral("inset"));
-        column->addWidget(new ElidedLabel(person.value(u"name").toString(), QStringLiteral("factValue"), frame));
+        column->addWidget(new core::ElidingLabel(person.value(u"name").toString(), QStringLiteral("factValue"), frame));
         QStringList reach;
         for (QStringView key : {u"email", u"phone"}) {
             const QString text = person.value(key).toString().trimmed();
@@ -318,7 +321,8 @@ void CustomerWorkspace::fillContacts()
                 reach << text;
         }
         if (!reach.isEmpty())
-            column->addWidget(new ElidedLabel(reach.join(QStringLiteral(" · ")), QStringLiteral("muted"), frame));
+            column->addWidget(
+                new core::ElidingLabel(reach.join(QStringLiteral(" · ")), QStringLiteral("muted"), frame));
         m_content->addWidget(frame);
     }
     if (!persons.isEmpty()) {
@@ -362,11 +366,11 @@ void CustomerWorkspace::fillDocuments()
         row->addWidget(previewOf(i, document, frame), 0, Qt::AlignTop);
         auto *text = new QVBoxLayout;
         text->setSpacing(4);
-        text->addWidget(new ElidedLabel(document.name, QStringLiteral("factValue"), frame));
+        text->addWidget(new core::ElidingLabel(document.name, QStringLiteral("factValue"), frame));
+        text->addWidget(new core::ElidingLabel(document.kind + QStringLiteral(" · ") + document.size,
+                                               QStringLiteral("muted"), frame));
         text->addWidget(
-            new ElidedLabel(document.kind + QStringLiteral(" · ") + document.size, QStringLiteral("muted"), frame));
-        text->addWidget(
-            new ElidedLabel(QStringLiteral("Uploaded ") + document.uploaded, QStringLiteral("hint"), frame));
+            new core::ElidingLabel(QStringLiteral("Uploaded ") + document.uploaded, QStringLiteral("hint"), frame));
         auto *actions = new QHBoxLayout;
         actions->setSpacing(8);
         actions->addWidget(

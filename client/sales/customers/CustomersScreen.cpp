@@ -3,6 +3,7 @@
 #include "app/ClientContext.h"
 #include "app/routes/RoutePattern.h"
 #include "core/controls/CustomSelect.h"
+#include "core/controls/ElidingLabel.h"
 #include "core/csv/CsvImportModal.h"
 #include "core/csv/CsvImportModel.h"
 #include "core/dialog/ModalOverlay.h"
@@ -309,7 +310,7 @@ void CustomersScreen::fillRows()
         text->setSpacing(2);
         auto *nameLine = new QHBoxLayout;
         nameLine->setSpacing(8);
-        auto *name = new ElidedLabel(shownName(customer), QStringLiteral("factValue"), row);
+        auto *name = new core::ElidingLabel(shownName(customer), QStringLiteral("factValue"), row);
         nameLine->addWidget(name);
         // Beside the workspace the code moves under the name, so that the name keeps its room.
         QString contact = contactLine(customer);
@@ -319,7 +320,7 @@ void CustomersScreen::fillRows()
             nameLine->addWidget(makeLabel(displayedCode(customer), QStringLiteral("code"), row));
         nameLine->addStretch();
         text->addLayout(nameLine);
-        text->addWidget(new ElidedLabel(contact, QStringLiteral("muted"), row));
+        text->addWidget(new core::ElidingLabel(contact, QStringLiteral("muted"), row));
         line->addLayout(text, 1);
         QBoxLayout *figure = m_compact ? static_cast<QBoxLayout *>(new QVBoxLayout) : new QHBoxLayout;
         figure->setSpacing(m_compact ? 4 : 12);

@@ -84,58 +84,6 @@ void PillStrip::resizeEvent(QResizeEvent *event)
     arrange(width(), true);
 }
 
-ElidedLabel::ElidedLabel(const QString &text, const QString &role, QWidget *parent)
-    : QLabel(parent)
-{
-    if (!role.isEmpty())
-        setProperty("role", role);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setFullText(text);
-}
-
-void ElidedLabel::setFullText(const QString &text)
-{
-    m_text = text;
-    setToolTip(text);
-    setAccessibleName(text);
-    elide();
-    updateGeometry();
-}
-
-void ElidedLabel::elide()
-{
-    // Cut only what does not fit by the same measure the size hint uses; the
-    // eliding measure alone may differ from it by a fraction of a pixel.
-    const int room = contentsRect().width();
-    const QFontMetrics metrics = fontMetrics();
-    setText(metrics.horizontalAdvance(m_text) <= room ? m_text : metrics.elidedText(m_text, Qt::ElideRight, room));
-}
-
-QSize ElidedLabel::sizeHint() const
-{
-    const QMargins margins = contentsMargins();
-    return {fontMetrics().horizontalAdvance(m_text) + margins.left() + margins.right(),
-            fontMetrics().height() + margins.top() + margins.bottom()};
-}
-
-QSize ElidedLabel::minimumSizeHint() const
-{
-    return {0, sizeHint().height()};
-}
-
-void ElidedLabel::changeEvent(QEvent *event)
-{
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        elide();
-}
-
-void ElidedLabel::resizeEvent(QResizeEvent *event)
-{
-    QLabel::resizeEvent(event);
-    elide();
-}
-
 UsageBar::UsageBar(int percent, const QString &tone, QWidget *parent)
     : QLabel(parent)
     , m_percent(std::clamp(percent, 0, 100))

@@ -33,28 +33,6 @@ private:
     QList<QPushButton *> m_pills;
 };
 
-// One line of text cut with "…" to the width it gets; the whole text is its tooltip.
-class ElidedLabel : public QLabel {
-    Q_OBJECT
-public:
-    ElidedLabel(const QString &text, const QString &role, QWidget *parent = nullptr);
-
-    void setFullText(const QString &text);
-    const QString &fullText() const { return m_text; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void changeEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void elide();
-
-    QString m_text;
-};
-
 // How much of something is used, as a bar. Its colours are the style sheet's for
 // its `tone`: the tone's tint as the track and the tone's text colour as the fill.
 class UsageBar : public QLabel {
