@@ -22,8 +22,9 @@ public:
     static constexpr bool kTls = std::is_same_v<Stream, TlsStream>;
 
     template <class... StreamArgs>
-    HttpSession(Server::State &state, std::string remote, StreamArgs &&...streamArgs)
+    HttpSession(Server::State &state, std::size_t lane, std::string remote, StreamArgs &&...streamArgs)
         : state_(state)
+        , lane_(lane)
         , remote_(std::move(remote))
         , stream_(std::forward<StreamArgs>(streamArgs)...)
     {
@@ -48,7 +49,9 @@ public:
     }
 
 private:
-    beast::tcp_stream &lowest() { return beast::get_lowest_layer(stream_); }
+    PlainStream &lowest() { return beast::get_lowest_layer(stream_); }
+    // Keeps this connection's io thread alive while a handler runs on a worker.
+    auto work() { return asio::make_work_guard(stream_.get_executor()); }
 
     void begin()
     {
@@ -151,13 +154,12 @@ private:
         if (atOnce_) {
             return write(state_.dispatcher.handle(request));
         }
-        asio::post(state_.workers,
-                   [self = this->shared_from_this(), request = std::move(request), guard = state_.work()]() mutable {
-                       auto response = self->state_.dispatcher.handle(request);
-                       asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
-                           self->write(std::move(response));
-                       });
-                   });
+        asio::post(
+            state_.workers, [self = this->shared_from_this(), request = std::move(request), guard = work()]() mutable {
+                auto response = self->state_.dispatcher.handle(request);
+                asio::post(self->stream_.get_executor(),
+                           [self, response = std::move(response)]() mutable { self->write(std::move(response)); });
+            });
     }
 
     void upgrade()
@@ -176,16 +178,17 @@ private:
             }
         }
         asio::post(state_.workers, [self = this->shared_from_this(), message = std::move(message),
-                                    token = std::move(token), guard = state_.work()]() mutable {
+                                    token = std::move(token), guard = work()]() mutable {
             auto user = token.empty() ? std::nullopt : self->state_.dispatcher.authenticate(token);
-            asio::post(
-                self->stream_.get_executor(), [self, message = std::move(message), user = std::move(user)]() mutable {
-                    if (!user || self->state_.stopping) {
-                        return self->refuse(401, "Your session has expired. Please log in again.");
-                    }
-                    std::make_shared<WebSocketSession<Stream>>(self->state_, std::move(self->stream_), std::move(*user))
-                        ->accept(std::move(message));
-                });
+            asio::post(self->stream_.get_executor(),
+                       [self, message = std::move(message), user = std::move(user)]() mutable {
+                           if (!user || self->state_.stopping) {
+                               return self->refuse(401, "Your session has expired. Please log in again.");
+                           }
+                           std::make_shared<WebSocketSession<Stream>>(self->state_, self->lane_,
+                                                                      std::move(self->stream_), std::move(*user))
+                               ->accept(std::move(message));
+                       });
         });
     }
 
@@ -249,6 +252,7 @@ private:
     }
 
     Server::State &state_;
+    std::size_t lane_;
     std::string remote_;
     Stream stream_;
     beast::flat_buffer buffer_;

@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tamarel::server::net {
@@ -19,12 +20,18 @@ void Hub::relayTo(Relay relay, std::size_t maxNotice)
     maxNotice_ = maxNotice;
 }
 
-std::uint64_t Hub::join(const Principal &user, std::weak_ptr<Subscriber> subscriber)
+void Hub::deliverThrough(std::vector<Lane> lanes)
+{
+    std::lock_guard lock(mutex_);
+    lanes_ = std::move(lanes);
+}
+
+std::uint64_t Hub::join(const Principal &user, std::size_t lane, std::weak_ptr<Subscriber> subscriber)
 {
     std::lock_guard lock(mutex_);
     const auto ticket = nextTicket_++;
     userOf_.emplace(ticket, user.userKey);
-    byUser_[user.userKey].emplace(ticket, Entry{user.tokenId, std::move(subscriber)});
+    byUser_[user.userKey].emplace(ticket, Entry{user.tokenId, lane, std::move(subscriber)});
     return ticket;
 }
 
@@ -96,46 +103,75 @@ void Hub::deliverHere(const std::string &orgId, const std::string &userKey, cons
     }
 }
 
+namespace {
+
+// Sockets one lane job writes to before it hands the rest back to its lane. The
+// writes of a part complete, and free their memory for the next part, before it
+// starts, and the thread's other connections are served in between. Jobs run in
+// the order they were handed over, so every socket still gets its messages in order.
+constexpr std::size_t kPart = 64;
+
+void reachInParts(const Hub::Lane &lane, std::function<void(Subscriber &)> act,
+                  std::vector<std::shared_ptr<Subscriber>> targets, std::size_t from)
+{
+    lane([lane, act = std::move(act), targets = std::move(targets), from]() mutable {
+        const auto to = std::min(from + kPart, targets.size());
+        for (auto index = from; index < to; ++index) {
+            act(*targets[index]);
+        }
+        if (to < targets.size()) {
+            reachInParts(lane, std::move(act), std::move(targets), to);
+        }
+    });
+}
+
+} // namespace
+
 void Hub::send(const std::vector<std::string> &userKeys, const std::string &frame)
 {
-    const auto shared = std::make_shared<const std::string>(frame);
-    std::vector<std::shared_ptr<Subscriber>> targets;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto &userKey : userKeys) {
-            const auto user = byUser_.find(userKey);
-            if (user == byUser_.end()) {
-                continue;
-            }
-            for (const auto &[ticket, entry] : user->second) {
-                if (auto subscriber = entry.subscriber.lock()) {
-                    targets.push_back(std::move(subscriber));
-                }
+    std::lock_guard lock(mutex_);
+    std::vector<Targets> byLane(lanes_.size());
+    for (const auto &userKey : userKeys) {
+        const auto user = byUser_.find(userKey);
+        if (user == byUser_.end()) {
+            continue;
+        }
+        for (const auto &[ticket, entry] : user->second) {
+            if (auto subscriber = entry.subscriber.lock(); subscriber && entry.lane < byLane.size()) {
+                byLane[entry.lane].push_back(std::move(subscriber));
             }
         }
     }
-    for (const auto &target : targets) {
-        target->deliver(shared);
-    }
+    // Encoded once; each lane shares its own copy, so that two threads never
+    // count references on the same block.
+    reach(std::move(byLane), [&frame]() -> Act {
+        return [shared = std::make_shared<const std::string>(frame)](Subscriber &target) { target.deliver(shared); };
+    });
 }
 
 void Hub::closeWhere(const std::function<bool(const std::string &userKey, const Entry &)> &which)
 {
-    std::vector<std::shared_ptr<Subscriber>> targets;
-    {
-        std::lock_guard lock(mutex_);
-        for (const auto &[userKey, entries] : byUser_) {
-            for (const auto &[ticket, entry] : entries) {
-                if (which(userKey, entry)) {
-                    if (auto subscriber = entry.subscriber.lock()) {
-                        targets.push_back(std::move(subscriber));
-                    }
-                }
+    std::lock_guard lock(mutex_);
+    std::vector<Targets> byLane(lanes_.size());
+    for (const auto &[userKey, entries] : byUser_) {
+        for (const auto &[ticket, entry] : entries) {
+            if (!which(userKey, entry)) {
+                continue;
+            }
+            if (auto subscriber = entry.subscriber.lock(); subscriber && entry.lane < byLane.size()) {
+                byLane[entry.lane].push_back(std::move(subscriber));
             }
         }
     }
-    for (const auto &target : targets) {
-        target->close();
+    reach(std::move(byLane), []() -> Act { return [](Subscriber &target) { target.close(); }; });
+}
+
+void Hub::reach(std::vector<Targets> byLane, const std::function<Act()> &actFor)
+{
+    for (std::size_t lane = 0; lane < byLane.size(); ++lane) {
+        if (!byLane[lane].empty()) {
+            reachInParts(lanes_[lane], actFor(), std::move(byLane[lane]), 0);
+        }
     }
 }
 

@@ -15,7 +15,8 @@
 
 namespace tamarel::server::net {
 
-// One open realtime socket, as the hub sees it. Both calls may come from any thread.
+// One open realtime socket, as the hub sees it. Both calls come on the socket's
+// own io thread, through the lane it joined with.
 class Subscriber {
 public:
     virtual ~Subscriber() = default;
@@ -34,13 +35,20 @@ public:
     using MembersOf = std::function<std::vector<std::string>(const std::string &orgId)>;
     // Hands an encoded notice to the other processes (see receive()).
     using Relay = std::function<void(std::string notice)>;
+    // Runs jobs one after another on the io thread whose sockets joined with it.
+    using Lane = std::function<void(std::function<void()> job)>;
 
     explicit Hub(MembersOf membersOf);
 
     // Set once, before serving; notices longer than `maxNotice` bytes stay in this process.
     void relayTo(Relay relay, std::size_t maxNotice);
 
-    std::uint64_t join(const Principal &user, std::weak_ptr<Subscriber> subscriber);
+    // Set by the server while it serves, emptied once it has stopped. A lane
+    // reaches its sockets a part at a time (see Hub.cpp); a socket always hears
+    // through its own lane, so its messages keep their order.
+    void deliverThrough(std::vector<Lane> lanes);
+
+    std::uint64_t join(const Principal &user, std::size_t lane, std::weak_ptr<Subscriber> subscriber);
     void leave(std::uint64_t ticket);
 
     // `{type, orgId}`, e.g. "invoices_updated", to every member's sockets.
@@ -61,18 +69,24 @@ public:
 private:
     struct Entry {
         std::string tokenId;
+        std::size_t lane;
         std::weak_ptr<Subscriber> subscriber;
     };
+    using Targets = std::vector<std::shared_ptr<Subscriber>>;
+    using Act = std::function<void(Subscriber &)>;
 
     void dispatch(const std::string &orgId, const std::string &userKey, const QJsonObject &message);
     void deliverHere(const std::string &orgId, const std::string &userKey, const std::string &frame);
     void send(const std::vector<std::string> &userKeys, const std::string &frame);
     void closeWhere(const std::function<bool(const std::string &userKey, const Entry &)> &which);
+    // Under the lock: each lane with targets applies to them the act `actFor` makes it.
+    void reach(std::vector<Targets> byLane, const std::function<Act()> &actFor);
 
     MembersOf membersOf_;
     Relay relay_;
     std::size_t maxNotice_ = 0;
     std::mutex mutex_;
+    std::vector<Lane> lanes_;
     std::uint64_t nextTicket_ = 1;
     // Sockets by user, each under its ticket; a socket leaves by its ticket alone.
     std::unordered_map<std::string, std::unordered_map<std::uint64_t, Entry>> byUser_;

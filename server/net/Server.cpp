@@ -13,13 +13,26 @@ unsigned hardwareThreads()
     return count == 0 ? 1 : count;
 }
 
+unsigned ioThreadCount(const ServerOptions &options)
+{
+    return options.ioThreads != 0 ? options.ioThreads : hardwareThreads();
+}
+
 unsigned workerCount(const ServerOptions &options)
 {
     if (options.workerThreads != 0) {
         return options.workerThreads;
     }
-    const auto io = options.ioThreads != 0 ? options.ioThreads : hardwareThreads();
-    return std::max(4u, io * 2);
+    return std::max(4u, ioThreadCount(options) * 2);
+}
+
+std::vector<std::unique_ptr<asio::io_context>> ioLanes(const ServerOptions &options)
+{
+    std::vector<std::unique_ptr<asio::io_context>> lanes;
+    for (unsigned i = 0; i < ioThreadCount(options); ++i) {
+        lanes.push_back(std::make_unique<asio::io_context>(1));
+    }
+    return lanes;
 }
 
 ssl::context tlsContext(const ServerOptions &options)
@@ -38,6 +51,8 @@ Server::State::State(ServerOptions opts, const Dispatcher &dispatcherRef, Hub &h
     : options(std::move(opts))
     , dispatcher(dispatcherRef)
     , hub(hubRef)
+    , lanes(ioLanes(options))
+    , acceptor(*lanes.front())
     , workers(workerCount(options))
 {
 }
@@ -56,23 +71,34 @@ void Server::State::untrack(std::uint64_t id)
     connections.erase(id);
 }
 
+std::size_t Server::State::nextLane()
+{
+    return laneTurn.fetch_add(1, std::memory_order_relaxed) % lanes.size();
+}
+
 namespace {
 
 void acceptNext(Server::State &state)
 {
-    state.acceptor.async_accept(asio::make_strand(state.ioc), [&state](beast::error_code ec, tcp::socket socket) {
+    const auto lane = state.nextLane();
+    state.acceptor.async_accept(state.lanes[lane]->get_executor(), [&state, lane](beast::error_code ec,
+                                                                                  PlainStream::socket_type socket) {
         if (ec == asio::error::operation_aborted || state.stopping) {
             return;
         }
         if (!ec) {
             beast::error_code peerEc;
+            // Notices are small and come in bursts (an invoice change sends three):
+            // without this, each one after the first waits for the client's
+            // acknowledgement of the one before.
+            socket.set_option(tcp::no_delay(true), peerEc);
             const auto peer = socket.remote_endpoint(peerEc);
             std::string remote = peerEc ? std::string() : peer.address().to_string();
             if (state.tls) {
-                std::make_shared<HttpSession<TlsStream>>(state, std::move(remote), std::move(socket), *state.tls)
+                std::make_shared<HttpSession<TlsStream>>(state, lane, std::move(remote), std::move(socket), *state.tls)
                     ->run();
             } else {
-                std::make_shared<HttpSession<PlainStream>>(state, std::move(remote), std::move(socket))->run();
+                std::make_shared<HttpSession<PlainStream>>(state, lane, std::move(remote), std::move(socket))->run();
             }
         }
         acceptNext(state);
@@ -84,7 +110,7 @@ void beginStop(Server::State &state)
     if (state.stopping.exchange(true)) {
         return;
     }
-    asio::post(state.ioc, [&state] {
+    asio::post(*state.lanes.front(), [&state] {
         beast::error_code ec;
         state.acceptor.close(ec);
         if (state.signals) {
@@ -103,6 +129,8 @@ void beginStop(Server::State &state)
             connection->shutdown();
         }
         state.hub.closeAll();
+        // Each io thread ends once its connections have finished.
+        state.serving.clear();
     });
 }
 
@@ -122,7 +150,7 @@ std::uint16_t Server::start()
 {
     auto &state = *state_;
     const auto &options = state.options;
-    tcp::resolver resolver(state.ioc);
+    tcp::resolver resolver(*state.lanes.front());
     const auto results = resolver.resolve(options.host, std::to_string(options.port),
                                           tcp::resolver::passive | tcp::resolver::numeric_service);
     if (results.empty()) {
@@ -146,7 +174,7 @@ std::uint16_t Server::start()
     const auto port = state.acceptor.local_endpoint().port();
 
     if (options.handleSignals) {
-        state.signals.emplace(state.ioc, SIGINT, SIGTERM);
+        state.signals.emplace(*state.lanes.front(), SIGINT, SIGTERM);
         state.signals->async_wait([&state](beast::error_code ec, int) {
             if (!ec) {
                 beginStop(state);
@@ -154,9 +182,14 @@ std::uint16_t Server::start()
         });
     }
     acceptNext(state);
-    const auto threads = options.ioThreads != 0 ? options.ioThreads : hardwareThreads();
-    for (unsigned i = 0; i < threads; ++i) {
-        state.ioThreads.emplace_back([&state] { state.ioc.run(); });
+    std::vector<Hub::Lane> hubLanes;
+    for (const auto &lane : state.lanes) {
+        state.serving.push_back(asio::make_work_guard(*lane));
+        hubLanes.emplace_back([&ioc = *lane](std::function<void()> job) { asio::post(ioc, std::move(job)); });
+    }
+    state.hub.deliverThrough(std::move(hubLanes));
+    for (const auto &lane : state.lanes) {
+        state.ioThreads.emplace_back([&ioc = *lane] { ioc.run(); });
     }
     return port;
 }
@@ -177,6 +210,7 @@ void Server::stop()
         beginStop(*state_);
     }
     wait();
+    state_->hub.deliverThrough({});
 }
 
 } // namespace tamarel::server::net

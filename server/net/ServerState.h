@@ -16,6 +16,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -31,8 +32,11 @@ namespace websocket = beast::websocket;
 namespace ssl = asio::ssl;
 using tcp = asio::ip::tcp;
 
-using PlainStream = beast::tcp_stream;
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+// Each connection lives on one io_context; naming its executor type spares every
+// operation the type-erased executor.
+using LaneExecutor = asio::io_context::executor_type;
+using PlainStream = beast::basic_stream<tcp, LaneExecutor>;
+using TlsStream = beast::ssl_stream<PlainStream>;
 
 // An HTTP connection as the shutdown sequence sees it.
 class Connection {
@@ -47,15 +51,21 @@ struct Server::State {
 
     std::uint64_t track(std::weak_ptr<Connection> connection);
     void untrack(std::uint64_t id);
-    // Keeps the io threads alive while a handler runs on a worker.
-    auto work() { return asio::make_work_guard(ioc); }
+    // The io thread, by its lane number, that the next connection lives on.
+    std::size_t nextLane();
 
     ServerOptions options;
     const Dispatcher &dispatcher;
     Hub &hub;
-    asio::io_context ioc;
+    // One io_context per io thread. A connection stays on one thread for its whole
+    // life, so its handlers need no strand, and a realtime notice reaches a thread's
+    // sockets through that thread's own jobs instead of one hand-off per socket.
+    std::vector<std::unique_ptr<asio::io_context>> lanes;
+    // Keeps idle io threads running until the server stops.
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> serving;
+    std::atomic<std::size_t> laneTurn{0};
     std::optional<ssl::context> tls;
-    tcp::acceptor acceptor{ioc};
+    tcp::acceptor acceptor;
     std::optional<asio::signal_set> signals;
     asio::thread_pool workers;
     std::vector<std::thread> ioThreads;

@@ -15,8 +15,9 @@ public:
     // its client reconnects and reloads.
     static constexpr std::size_t kMaxQueued = 1024;
 
-    WebSocketSession(Server::State &state, Stream &&stream, Principal user)
+    WebSocketSession(Server::State &state, std::size_t lane, Stream &&stream, Principal user)
         : state_(state)
+        , lane_(lane)
         , ws_(std::move(stream))
         , user_(std::move(user))
     {
@@ -33,10 +34,13 @@ public:
     {
         // Joined before the handshake is answered: once the client sees it open,
         // nothing published later can miss this socket. Frames wait for the handshake.
-        ticket_ = state_.hub.join(user_, this->weak_from_this());
+        ticket_ = state_.hub.join(user_, lane_, this->weak_from_this());
         beast::get_lowest_layer(ws_).expires_never();
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         ws_.read_message_max(64 * 1024);
+        // Notices are a few dozen bytes: compressing them socket by socket would
+        // cost more than it saves.
+        ws_.set_option(websocket::permessage_deflate{});
         ws_.async_accept(request, [self = this->shared_from_this()](beast::error_code ec) {
             if (ec) {
                 return;
@@ -52,16 +56,9 @@ public:
         });
     }
 
-    void deliver(std::shared_ptr<const std::string> frame) override
-    {
-        asio::post(ws_.get_executor(),
-                   [self = this->shared_from_this(), frame = std::move(frame)] { self->enqueue(frame); });
-    }
-
-    void close() override
-    {
-        asio::post(ws_.get_executor(), [self = this->shared_from_this()] { self->closeNow(); });
-    }
+    // Both come from the hub's job on this socket's io thread.
+    void deliver(std::shared_ptr<const std::string> frame) override { enqueue(std::move(frame)); }
+    void close() override { closeNow(); }
 
 private:
     void read()
@@ -130,6 +127,7 @@ private:
     }
 
     Server::State &state_;
+    std::size_t lane_;
     websocket::stream<Stream> ws_;
     Principal user_;
     beast::flat_buffer buffer_;
