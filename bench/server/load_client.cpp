@@ -7,7 +7,7 @@
 //       opens <count> realtime sockets and reports the service's resident memory
 //       per idle socket; then, <rounds> times, creates a customer and times the
 //       notice's arrival on every socket, from the moment the create was sent,
-//       both as read by this client and as taken in by the kernel.
+//       both as seen by this client and as taken in by the kernel.
 #include <utility>
 
 #include <boost/asio.hpp>
@@ -47,6 +47,8 @@ namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
+// How often the measuring thread looks for arrivals: the resolution of the times it sees.
+constexpr auto kPollEvery = std::chrono::milliseconds(1);
 
 struct Answer {
     int status = 0;
@@ -151,7 +153,7 @@ double percentile(std::vector<double> values, double share)
 }
 
 // The realtime sockets. They are opened through Beast; then each one's descriptor
-// goes into one epoll set read by the measuring thread alone, so that the client
+// goes into one epoll set watched by the measuring thread alone, so that the client
 // takes as little of the machine's CPU from the service as it can.
 class Fleet {
 public:
@@ -186,7 +188,7 @@ public:
                 const int on = 1;
                 ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
                 epoll_event event{};
-                event.events = EPOLLIN;
+                event.events = EPOLLIN | EPOLLONESHOT;
                 event.data.u32 = static_cast<std::uint32_t>(fds_.size());
                 ::epoll_ctl(poll_, EPOLL_CTL_ADD, fd, &event);
                 fds_.push_back(fd);
@@ -197,72 +199,82 @@ public:
     }
 
     // When one text frame reached each socket, counted from just before `trigger`
-    // starts: as this thread read it, and as the kernel took it in. The two differ
+    // starts: as the kernel took it in, and as this thread saw it. The two differ
     // by how long this thread waited for one of the two cores the service also
-    // uses; a real client does its reading on its own machine. Waits until every
-    // socket has one or the deadline passes.
+    // uses; a real client reads on its own machine. While the round runs, this
+    // thread only collects readiness (each socket reports once), looking every
+    // kPollEvery: woken for each frame, it would take a core from the service's
+    // sending threads thousands of times a round, on loopback in the middle of
+    // their sends. The frames are read, checked and stamped after the round.
+    // Waits until every socket has reported or the deadline passes.
     struct Arrivals {
-        std::vector<double> read;
+        std::vector<double> seen;
         std::vector<double> received;
     };
 
     Arrivals round(const std::function<void()> &trigger, std::chrono::milliseconds deadline)
     {
-        std::vector<double> read(fds_.size(), -1.0);
-        std::vector<double> received(fds_.size(), -1.0);
+        std::vector<double> seen(fds_.size(), -1.0);
         std::size_t pending = fds_.size();
         const auto start = Clock::now();
         const auto wallStart = std::chrono::system_clock::now();
         std::thread sender(trigger);
         epoll_event events[512];
-        char frame[4096];
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
         while (pending > 0 && Clock::now() - start < deadline) {
-            const int ready = ::epoll_wait(poll_, events, 512, 100);
+            const int ready = ::epoll_wait(poll_, events, 512, 0);
+            const auto now = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             for (int i = 0; i < ready; ++i) {
-                const auto index = events[i].data.u32;
-                iovec data{frame, sizeof frame};
-                msghdr message{};
-                message.msg_iov = &data;
-                message.msg_iovlen = 1;
-                message.msg_control = control;
-                message.msg_controllen = sizeof control;
-                const auto got = ::recvmsg(fds_[index], &message, MSG_DONTWAIT);
-                if (got <= 0) {
-                    if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-                        ::epoll_ctl(poll_, EPOLL_CTL_DEL, fds_[index], nullptr);
-                    }
-                    continue;
-                }
-                // A final text frame (0x81); pings and anything else are not the notice.
-                if (read[index] < 0 && static_cast<unsigned char>(frame[0]) == 0x81) {
-                    read[index] = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                    received[index] = read[index];
-                    if (const auto *stamp = CMSG_FIRSTHDR(&message);
-                        stamp != nullptr && stamp->cmsg_level == SOL_SOCKET && stamp->cmsg_type == SCM_TIMESTAMPNS) {
-                        timespec at{};
-                        std::memcpy(&at, CMSG_DATA(stamp), sizeof at);
-                        const auto since = std::chrono::seconds(at.tv_sec) + std::chrono::nanoseconds(at.tv_nsec) -
-                                           wallStart.time_since_epoch();
-                        received[index] = std::chrono::duration<double, std::milli>(since).count();
-                    }
-                    --pending;
-                }
+                seen[events[i].data.u32] = now;
+            }
+            pending -= static_cast<std::size_t>(std::max(ready, 0));
+            if (ready < 512) {
+                std::this_thread::sleep_for(kPollEvery);
             }
         }
         sender.join();
+
         Arrivals arrivals;
-        for (std::size_t index = 0; index < read.size(); ++index) {
-            if (read[index] >= 0) {
-                arrivals.read.push_back(read[index]);
-                arrivals.received.push_back(received[index]);
+        char frame[4096];
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+        for (std::size_t index = 0; index < fds_.size(); ++index) {
+            if (seen[index] < 0) {
+                continue;
             }
+            iovec data{frame, sizeof frame};
+            msghdr message{};
+            message.msg_iov = &data;
+            message.msg_iovlen = 1;
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            const auto got = ::recvmsg(fds_[index], &message, MSG_DONTWAIT);
+            // A final text frame (0x81) first; a ping or a closed socket is no notice.
+            const auto *stamp = CMSG_FIRSTHDR(&message);
+            if (got <= 0 || static_cast<unsigned char>(frame[0]) != 0x81 || stamp == nullptr ||
+                stamp->cmsg_level != SOL_SOCKET || stamp->cmsg_type != SCM_TIMESTAMPNS) {
+                continue;
+            }
+            timespec at{};
+            std::memcpy(&at, CMSG_DATA(stamp), sizeof at);
+            const auto since =
+                std::chrono::seconds(at.tv_sec) + std::chrono::nanoseconds(at.tv_nsec) - wallStart.time_since_epoch();
+            arrivals.seen.push_back(seen[index]);
+            arrivals.received.push_back(std::chrono::duration<double, std::milli>(since).count());
+            watch(index);
         }
         return arrivals;
     }
 
 private:
     using Socket = websocket::stream<beast::tcp_stream>;
+
+    // The socket reports its next frame, once.
+    void watch(std::size_t index)
+    {
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLONESHOT;
+        event.data.u32 = static_cast<std::uint32_t>(index);
+        ::epoll_ctl(poll_, EPOLL_CTL_MOD, fds_[index], &event);
+    }
 
     void openNext()
     {
@@ -317,7 +329,7 @@ int sockets(std::uint16_t port, const std::string &token, const std::string &org
     std::printf("service memory: %ld KiB before, %ld KiB after; %.1f KiB per idle socket\n", before, after,
                 static_cast<double>(after - before) / static_cast<double>(std::max<std::size_t>(opened, 1)));
 
-    std::vector<double> everyRead;
+    std::vector<double> everySight;
     std::vector<double> everyReceipt;
     std::vector<double> firstArrivals;
     std::vector<double> lastArrivals;
@@ -333,22 +345,22 @@ int sockets(std::uint16_t port, const std::string &token, const std::string &org
                        201, "create");
             },
             std::chrono::seconds(10));
-        missed += opened - arrivals.read.size();
-        everyRead.insert(everyRead.end(), arrivals.read.begin(), arrivals.read.end());
+        missed += opened - arrivals.seen.size();
+        everySight.insert(everySight.end(), arrivals.seen.begin(), arrivals.seen.end());
         everyReceipt.insert(everyReceipt.end(), arrivals.received.begin(), arrivals.received.end());
         firstArrivals.push_back(percentile(arrivals.received, 0.0));
-        lastArrivals.push_back(percentile(arrivals.read, 1.0));
+        lastArrivals.push_back(percentile(arrivals.seen, 1.0));
     }
     const auto serviceCpu = (cpuMs(pid) - serviceBefore) / rounds;
     const auto clientCpu = (cpuMs(std::to_string(::getpid())) - clientBefore) / rounds;
     std::printf("fan-out of one notice to %zu sockets, %d rounds, from the create being sent:\n", opened, rounds);
-    std::printf("  per socket, as read: p50 %.1f ms, p95 %.1f ms, p99 %.1f ms\n", percentile(everyRead, 0.50),
-                percentile(everyRead, 0.95), percentile(everyRead, 0.99));
+    std::printf("  per socket, as seen here: p50 %.1f ms, p95 %.1f ms, p99 %.1f ms\n", percentile(everySight, 0.50),
+                percentile(everySight, 0.95), percentile(everySight, 0.99));
     std::printf("  per socket, as received by the kernel: p50 %.1f ms, p95 %.1f ms, p99 %.1f ms\n",
                 percentile(everyReceipt, 0.50), percentile(everyReceipt, 0.95), percentile(everyReceipt, 0.99));
     std::printf("  first socket of a round (create answered, fan-out starts): p50 %.1f ms, worst %.1f ms\n",
                 percentile(firstArrivals, 0.50), percentile(firstArrivals, 1.0));
-    std::printf("  last socket of a round, as read: p50 %.1f ms, p95 %.1f ms, worst %.1f ms\n",
+    std::printf("  last socket of a round, as seen here: p50 %.1f ms, p95 %.1f ms, worst %.1f ms\n",
                 percentile(lastArrivals, 0.50), percentile(lastArrivals, 0.95), percentile(lastArrivals, 1.0));
     std::printf("  CPU per round: service %.1f ms, this client %.1f ms\n", serviceCpu, clientCpu);
     std::printf("  missed: %zu\n", missed);
