@@ -2,35 +2,14 @@
 
 #include "server/core/Clock.h"
 #include "server/core/Encoding.h"
-
-#include <curl/curl.h>
+#include "server/mail/SmtpDelivery.h"
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
-#include <mutex>
 
 namespace tamarel::server::mail {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct Upload {
-    const std::string &text;
-    std::size_t sent = 0;
-};
-
-std::size_t readUpload(char *buffer, std::size_t size, std::size_t count, void *userdata)
-{
-    auto &upload = *static_cast<Upload *>(userdata);
-    const auto chunk = std::min(size * count, upload.text.size() - upload.sent);
-    std::memcpy(buffer, upload.text.data() + upload.sent, chunk);
-    upload.sent += chunk;
-    return chunk;
-}
-
-} // namespace
 
 Mailer::Mailer(SmtpSettings smtp, fs::path outbox, const Clock &clock)
     : smtp_(std::move(smtp))
@@ -42,8 +21,6 @@ Mailer::Mailer(SmtpSettings smtp, fs::path outbox, const Clock &clock)
         fs::permissions(outbox_, fs::perms::owner_all, fs::perm_options::replace);
         return;
     }
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     sender_ = std::thread([this] { sendLoop(); });
 }
 
@@ -98,40 +75,11 @@ void Mailer::sendLoop()
         auto [to, text] = std::move(queue_.front());
         queue_.pop_front();
         lock.unlock();
-        if (!deliver(to, text)) {
+        if (!deliverBySmtp(smtp_, to, text)) {
             std::fprintf(stderr, "tamarel-server: an e-mail could not be sent through %s\n", smtp_.url.c_str());
         }
         lock.lock();
     }
-}
-
-bool Mailer::deliver(const std::string &to, const std::string &text)
-{
-    CURL *curl = curl_easy_init();
-    if (!curl) {
-        return false;
-    }
-    const auto from = envelopeAddress(smtp_.from);
-    curl_slist *recipients = curl_slist_append(nullptr, envelopeAddress(to).c_str());
-    Upload upload{text};
-    curl_easy_setopt(curl, CURLOPT_URL, smtp_.url.c_str());
-    if (!smtp_.user.empty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, smtp_.user.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, smtp_.password.c_str());
-    }
-    // Credentials never cross the wire in clear: with a login, smtp:// must upgrade with STARTTLS.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(smtp_.user.empty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    const auto result = curl_easy_perform(curl);
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
-    return result == CURLE_OK;
 }
 
 } // namespace tamarel::server::mail

@@ -31,7 +31,6 @@ public:
 private:
     void writeToOutbox(const std::string &text);
     void sendLoop();
-    bool deliver(const std::string &to, const std::string &text);
 
     SmtpSettings smtp_;
     std::filesystem::path outbox_;

@@ -1,0 +1,62 @@
+#include "server/mail/SmtpDelivery.h"
+
+#include "server/mail/MailMessage.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace tamarel::server::mail {
+
+namespace {
+
+struct Upload {
+    const std::string &text;
+    std::size_t sent = 0;
+};
+
+std::size_t readUpload(char *buffer, std::size_t size, std::size_t count, void *userdata)
+{
+    auto &upload = *static_cast<Upload *>(userdata);
+    const auto chunk = std::min(size * count, upload.text.size() - upload.sent);
+    std::memcpy(buffer, upload.text.data() + upload.sent, chunk);
+    upload.sent += chunk;
+    return chunk;
+}
+
+} // namespace
+
+bool deliverBySmtp(const SmtpSettings &smtp, const std::string &to, const std::string &text)
+{
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        return false;
+    }
+    const auto from = envelopeAddress(smtp.from);
+    curl_slist *recipients = curl_slist_append(nullptr, envelopeAddress(to).c_str());
+    Upload upload{text};
+    curl_easy_setopt(curl, CURLOPT_URL, smtp.url.c_str());
+    if (!smtp.user.empty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, smtp.user.c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, smtp.password.c_str());
+    }
+    // Credentials never cross the wire in clear: with a login, smtp:// must upgrade with STARTTLS.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(smtp.user.empty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    const auto result = curl_easy_perform(curl);
+    curl_slist_free_all(recipients);
+    curl_easy_cleanup(curl);
+    return result == CURLE_OK;
+}
+
+} // namespace tamarel::server::mail
