@@ -129,44 +129,53 @@ void reachInParts(const Hub::Lane &lane, std::function<void(Subscriber &)> act,
 
 void Hub::send(const std::vector<std::string> &userKeys, const std::string &frame)
 {
+    // Declared before the lock: a socket's last reference may go with it, and its
+    // destructor leaves the hub.
+    std::vector<Targets> byLane;
     std::lock_guard lock(mutex_);
-    std::vector<Targets> byLane(lanes_.size());
+    byLane.resize(lanes_.size());
     for (const auto &userKey : userKeys) {
         const auto user = byUser_.find(userKey);
         if (user == byUser_.end()) {
             continue;
         }
         for (const auto &[ticket, entry] : user->second) {
-            if (auto subscriber = entry.subscriber.lock(); subscriber && entry.lane < byLane.size()) {
-                byLane[entry.lane].push_back(std::move(subscriber));
-            }
+            take(byLane, entry);
         }
     }
     // Encoded once; each lane shares its own copy, so that two threads never
     // count references on the same block.
-    reach(std::move(byLane), [&frame]() -> Act {
+    reach(byLane, [&frame]() -> Act {
         return [shared = std::make_shared<const std::string>(frame)](Subscriber &target) { target.deliver(shared); };
     });
 }
 
 void Hub::closeWhere(const std::function<bool(const std::string &userKey, const Entry &)> &which)
 {
+    std::vector<Targets> byLane; // before the lock, as in send()
     std::lock_guard lock(mutex_);
-    std::vector<Targets> byLane(lanes_.size());
+    byLane.resize(lanes_.size());
     for (const auto &[userKey, entries] : byUser_) {
         for (const auto &[ticket, entry] : entries) {
-            if (!which(userKey, entry)) {
-                continue;
-            }
-            if (auto subscriber = entry.subscriber.lock(); subscriber && entry.lane < byLane.size()) {
-                byLane[entry.lane].push_back(std::move(subscriber));
+            if (which(userKey, entry)) {
+                take(byLane, entry);
             }
         }
     }
-    reach(std::move(byLane), []() -> Act { return [](Subscriber &target) { target.close(); }; });
+    reach(byLane, []() -> Act { return [](Subscriber &target) { target.close(); }; });
 }
 
-void Hub::reach(std::vector<Targets> byLane, const std::function<Act()> &actFor)
+void Hub::take(std::vector<Targets> &byLane, const Entry &entry)
+{
+    if (entry.lane >= byLane.size()) {
+        return; // not serving
+    }
+    if (auto subscriber = entry.subscriber.lock()) {
+        byLane[entry.lane].push_back(std::move(subscriber));
+    }
+}
+
+void Hub::reach(std::vector<Targets> &byLane, const std::function<Act()> &actFor)
 {
     for (std::size_t lane = 0; lane < byLane.size(); ++lane) {
         if (!byLane[lane].empty()) {

@@ -79,8 +79,10 @@ private:
     void deliverHere(const std::string &orgId, const std::string &userKey, const std::string &frame);
     void send(const std::vector<std::string> &userKeys, const std::string &frame);
     void closeWhere(const std::function<bool(const std::string &userKey, const Entry &)> &which);
+    // Under the lock: the entry's socket, while it lives, among its lane's targets.
+    static void take(std::vector<Targets> &byLane, const Entry &entry);
     // Under the lock: each lane with targets applies to them the act `actFor` makes it.
-    void reach(std::vector<Targets> byLane, const std::function<Act()> &actFor);
+    void reach(std::vector<Targets> &byLane, const std::function<Act()> &actFor);
 
     MembersOf membersOf_;
     Relay relay_;
