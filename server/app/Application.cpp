@@ -57,7 +57,7 @@ struct Application::Parts {
         , db(store::Database::open(config.database, workers + ioThreads(config)))
         , signer(tokenSecret(config))
         , hasher(ioThreads(config))
-        , throttle(clock)
+        , throttle(clock, *db)
         , mailer(config.smtp, config.dataDir / "outbox", clock)
         , hub([this](const std::string &orgId) {
             return db->read([&](store::Session &session) { return orgs::memberKeys(session, orgId); });

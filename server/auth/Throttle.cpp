@@ -1,52 +1,67 @@
 #include "server/auth/Throttle.h"
 
 #include "server/core/Clock.h"
+#include "server/store/Database.h"
 
 #include <algorithm>
 
 namespace tamarel::server::auth {
 
-namespace {
-constexpr std::size_t kForgetAbove = 100000;
-}
-
-Throttle::Throttle(const Clock &clock)
+Throttle::Throttle(const Clock &clock, store::Database &db)
     : clock_(clock)
+    , db_(db)
 {
 }
 
 bool Throttle::blocked(const std::string &key, Rule rule)
 {
     const auto now = clock_.nowMs();
-    std::lock_guard lock(mutex_);
-    const auto found = windows_.find(key);
-    return found != windows_.end() && now - found->second.start < rule.windowMs && found->second.count >= rule.limit;
+    return db_.read([&](store::Session &session) {
+        const auto rows = session.query("SELECT started_at, hits FROM throttle_windows WHERE key = ?", {key});
+        return !rows.empty() && now - rows.front().integer(0) < rule.windowMs && rows.front().integer(1) >= rule.limit;
+    });
 }
 
 void Throttle::hit(const std::string &key, Rule rule)
 {
     const auto now = clock_.nowMs();
-    std::lock_guard lock(mutex_);
-    longestWindow_ = std::max(longestWindow_, rule.windowMs);
-    if (windows_.size() > kForgetAbove) {
-        forgetOld(now);
-    }
-    auto &window = windows_[key];
-    if (now - window.start >= rule.windowMs) {
-        window = Window{now, 0};
-    }
-    ++window.count;
+    // One statement, so that hits from several processes at once all count.
+    db_.write([&](store::Session &session) {
+        session.execute("INSERT INTO throttle_windows (key, started_at, hits) VALUES (?, ?, 1) "
+                        "ON CONFLICT (key) DO UPDATE SET "
+                        "hits = CASE WHEN ? - throttle_windows.started_at >= ? THEN 1 "
+                        "ELSE throttle_windows.hits + 1 END, "
+                        "started_at = CASE WHEN ? - throttle_windows.started_at >= ? THEN ? "
+                        "ELSE throttle_windows.started_at END",
+                        {key, now, now, rule.windowMs, now, rule.windowMs, now});
+    });
+    forgetOld(now, rule.windowMs);
 }
 
 void Throttle::clear(const std::string &key)
 {
-    std::lock_guard lock(mutex_);
-    windows_.erase(key);
+    // Most sign-ins have no window to clear: no write for them.
+    const bool counted = db_.read([&](store::Session &session) {
+        return !session.query("SELECT 1 FROM throttle_windows WHERE key = ?", {key}).empty();
+    });
+    if (counted) {
+        db_.write(
+            [&](store::Session &session) { session.execute("DELETE FROM throttle_windows WHERE key = ?", {key}); });
+    }
 }
 
-void Throttle::forgetOld(std::int64_t now)
+// Windows that ended long ago are dropped now and then, not on every hit.
+void Throttle::forgetOld(std::int64_t now, std::int64_t windowMs)
 {
-    std::erase_if(windows_, [&](const auto &entry) { return now - entry.second.start >= longestWindow_; });
+    constexpr std::int64_t kSweepEveryMs = 60 * 60 * 1000;
+    constexpr std::int64_t kKeepMs = 24 * 60 * 60 * 1000;
+    auto last = lastSweep_.load();
+    if (now - last < kSweepEveryMs || !lastSweep_.compare_exchange_strong(last, now)) {
+        return;
+    }
+    db_.write([&](store::Session &session) {
+        session.execute("DELETE FROM throttle_windows WHERE started_at < ?", {now - std::max(windowMs, kKeepMs)});
+    });
 }
 
 } // namespace tamarel::server::auth

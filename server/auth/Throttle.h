@@ -1,18 +1,22 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 
 namespace tamarel::server {
 class Clock;
+}
+namespace tamarel::server::store {
+class Database;
 }
 
 namespace tamarel::server::auth {
 
 // Counts events per key ("signin-account:alice", "signin-address:10.0.0.5") in a
 // fixed window; once a key reaches its limit it is refused until the window ends.
+// The windows live in the database, so that several service processes on one
+// database share one limit instead of each allowing it in full.
 class Throttle {
 public:
     struct Rule {
@@ -20,23 +24,18 @@ public:
         std::int64_t windowMs;
     };
 
-    explicit Throttle(const Clock &clock);
+    Throttle(const Clock &clock, store::Database &db);
 
     bool blocked(const std::string &key, Rule rule);
     void hit(const std::string &key, Rule rule);
     void clear(const std::string &key);
 
 private:
-    struct Window {
-        std::int64_t start = 0;
-        int count = 0;
-    };
-    void forgetOld(std::int64_t now);
+    void forgetOld(std::int64_t now, std::int64_t windowMs);
 
     const Clock &clock_;
-    std::mutex mutex_;
-    std::unordered_map<std::string, Window> windows_;
-    std::int64_t longestWindow_ = 0;
+    store::Database &db_;
+    std::atomic<std::int64_t> lastSweep_{0};
 };
 
 } // namespace tamarel::server::auth

@@ -230,6 +230,15 @@ const std::vector<Migration> &migrations()
                   in_receivables INTEGER NOT NULL DEFAULT 0))",
              "CREATE INDEX invoice_amounts_customer ON invoice_amounts(org_id, customer_id)",
          }},
+        // Sign-in throttling windows, shared by every service process on one database.
+        {4,
+         {
+             R"(CREATE TABLE throttle_windows (
+                  key TEXT PRIMARY KEY,
+                  started_at BIGINT NOT NULL,
+                  hits INTEGER NOT NULL))",
+             "CREATE INDEX throttle_windows_started ON throttle_windows(started_at)",
+         }},
         // Uploaded files carry the category they were sent under and the kind of
         // document they are; both are labels only, never part of where a file lives.
         {21,

@@ -79,6 +79,24 @@ protected:
     std::string aliceOrg;
 };
 
+// Going round the processes gains nothing: they count failures in one place.
+TEST_F(ProcessesOnOneDatabase, WrongPasswordsCountOnceAcrossProcesses)
+{
+    const auto signIn = [&](std::uint16_t port, const std::string &password) {
+        return HttpClient(port)
+            .send("POST", "/api/auth/signin",
+                  QJsonObject{{"userId", QString::fromStdString(alice.userId)},
+                              {"password", QString::fromStdString(password)},
+                              {"deviceId", "process-test-device-0001"}})
+            .status;
+    };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(signIn(i % 2 == 0 ? firstPort : secondPort, "Wrong1!x"), 401);
+    }
+    EXPECT_EQ(signIn(firstPort, alice.password), 429);
+    EXPECT_EQ(signIn(secondPort, alice.password), 429);
+}
+
 TEST_F(ProcessesOnOneDatabase, AChangeThroughOneReachesTheOrganizationOnBothAndOnlyOnce)
 {
     const auto aliceOther = createOrganization(HttpClient(firstPort), alice, "Alice Holdings");

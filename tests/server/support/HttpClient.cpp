@@ -70,12 +70,24 @@ std::string Reply::data(const char *field) const
     return json.value("data").toObject().value(field).toString().toStdString();
 }
 
+namespace {
+
+void connectFrom(beast::tcp_stream &stream, const std::string &source, std::uint16_t port)
+{
+    auto &socket = stream.socket();
+    socket.open(tcp::v4());
+    socket.bind(tcp::endpoint(asio::ip::make_address(source), 0));
+    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+}
+
+} // namespace
+
 Reply HttpClient::send(const std::string &method, const std::string &target, const std::string &body,
                        const Headers &headers) const
 {
     asio::io_context ioc;
     beast::tcp_stream stream(ioc);
-    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
+    connectFrom(stream, source_, port_);
     http::request<http::string_body> request(http::string_to_verb(method), target, 11);
     request.set(http::field::host, "127.0.0.1");
     request.set(http::field::content_type, "application/json");
@@ -98,7 +110,7 @@ Reply HttpClient::sendRaw(const std::string &raw) const
 {
     asio::io_context ioc;
     beast::tcp_stream stream(ioc);
-    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_));
+    connectFrom(stream, source_, port_);
     beast::error_code ec;
     asio::write(stream, asio::buffer(raw), ec);
     return readReply(stream);

@@ -27,11 +27,14 @@ struct Reply {
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
-// A plain HTTP/1.1 client for the service under test, one connection per request.
+// A plain HTTP/1.1 client for the service under test, one connection per request,
+// from `source`: any loopback address, so that tests sharing one database look
+// like different callers to the service's per-address limits.
 class HttpClient {
 public:
-    explicit HttpClient(std::uint16_t port)
+    explicit HttpClient(std::uint16_t port, std::string source = "127.0.0.1")
         : port_(port)
+        , source_(std::move(source))
     {
     }
 
@@ -44,6 +47,7 @@ public:
 
 private:
     std::uint16_t port_;
+    std::string source_;
 };
 
 // One request over TLS, trusting only `certificate` and checking it names "localhost".

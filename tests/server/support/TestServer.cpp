@@ -41,6 +41,10 @@ TestServer::TestServer(Backend backend, bool otp)
     config.threads = 2;
     application_ = std::make_unique<server::Application>(config, clock_);
     port_ = application_->start(false);
+    // The service's limits per address outlive one test in a shared database;
+    // each test server's calls come from an address of their own.
+    source_ = "127." + std::to_string(1 + randombytes_uniform(254)) + "." + std::to_string(randombytes_uniform(256)) +
+              "." + std::to_string(1 + randombytes_uniform(254));
 }
 
 TestServer::~TestServer()

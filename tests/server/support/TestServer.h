@@ -34,7 +34,7 @@ public:
     ~TestServer();
 
     std::uint16_t port() const { return port_; }
-    HttpClient client() const { return HttpClient(port_); }
+    HttpClient client() const { return HttpClient(port_, source_); }
     ManualClock &clock() { return clock_; }
     server::Application &application() { return *application_; }
     const std::filesystem::path &dataDir() const { return dataDir_; }
@@ -52,6 +52,7 @@ private:
     std::filesystem::path dataDir_;
     std::unique_ptr<server::Application> application_;
     std::uint16_t port_ = 0;
+    std::string source_; // a loopback address of this server's own
 };
 
 // The same steps through any running service, e.g. one started as its own process.
