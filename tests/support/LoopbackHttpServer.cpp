@@ -1,5 +1,6 @@
 #include "support/LoopbackHttpServer.h"
 
+#include <QPointer>
 #include <QTcpSocket>
 
 LoopbackHttpServer::LoopbackHttpServer()
@@ -34,14 +35,31 @@ void LoopbackHttpServer::answer(QTcpSocket *socket)
             request.headers.insert(lines[i].first(colon).trimmed().toLower(), lines[i].sliced(colon + 1).trimmed());
     }
     m_requests << request;
+    if (const auto held = m_held.find(request.path); held != m_held.end()) {
+        held->append(QPointer<QTcpSocket>(socket));
+        return;
+    }
+    reply(socket, request.path);
+}
 
-    const Response response = m_routes.value(request.path, Response{404, "not found", true, {}});
-    QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\nConnection: close\r\n";
+void LoopbackHttpServer::release(const QByteArray &path)
+{
+    const auto waiting = m_held.take(path);
+    for (const QPointer<QTcpSocket> &socket : waiting) {
+        if (socket)
+            reply(socket, path);
+    }
+}
+
+void LoopbackHttpServer::reply(QTcpSocket *socket, const QByteArray &path)
+{
+    const Response response = m_routes.value(path, Response{404, "not found", true, {}});
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\nConnection: close\r\n";
     if (!response.location.isEmpty())
-        reply += "Location: " + response.location + "\r\n";
+        head += "Location: " + response.location + "\r\n";
     if (response.sendLength)
-        reply += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-    reply += "\r\n" + response.body;
-    socket->write(reply);
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    head += "\r\n" + response.body;
+    socket->write(head);
     socket->disconnectFromHost();
 }

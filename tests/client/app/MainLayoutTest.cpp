@@ -194,9 +194,11 @@ TEST_F(Frame, ALoadedOrganizationListEndsTheLoadingScreen)
 {
     m_client.signIn(QStringLiteral("amira"), owners());
     m_client.auth.setActiveOrg({});
+    m_client.peer.hold("/api/organizations");
     m_client.window.reload(QStringLiteral("/Home"));
     QTRY_VERIFY(m_client.layout() != nullptr);
     EXPECT_EQ(m_client.layout()->page(), MainLayout::Page::Loading);
+    m_client.peer.release("/api/organizations");
     QTRY_COMPARE(m_client.layout()->page(), MainLayout::Page::Frame);
     EXPECT_EQ(m_client.auth.activeOrg().value(u"_id").toString(), QStringLiteral("org-1"));
 }
