@@ -43,6 +43,26 @@ template <class Line> bool removeLine(QList<Line> &lines, int index)
     return true;
 }
 
+// The typed text behind a number field of a line; charges have no discount.
+template <class Line> QString *numberField(Line &line, LineField field)
+{
+    switch (field) {
+    case LineField::Qty:
+        return &line.qty;
+    case LineField::UnitPrice:
+        return &line.unitPrice;
+    case LineField::TaxRate:
+        return &line.taxRate;
+    case LineField::Discount:
+        if constexpr (requires { line.discount; })
+            return &line.discount;
+        return nullptr;
+    case LineField::Desc:
+        break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 double clampedRate(const QString &text)
@@ -110,25 +130,13 @@ void InvoiceLinesModel::setProductField(int index, LineField field, const QStrin
     if (index < 0 || index >= m_products.size())
         return;
     ProductLine &line = m_products[index];
-    switch (field) {
-    case LineField::Desc:
+    if (field == LineField::Desc) {
         line.desc = text;
         line.stockId.clear();
         line.fromStock = false;
         return;
-    case LineField::Qty:
-        line.qty = text;
-        break;
-    case LineField::UnitPrice:
-        line.unitPrice = text;
-        break;
-    case LineField::Discount:
-        line.discount = text;
-        break;
-    case LineField::TaxRate:
-        line.taxRate = text;
-        break;
     }
+    *numberField(line, field) = text;
     compute(line);
     retotal();
 }
@@ -138,22 +146,14 @@ void InvoiceLinesModel::setChargeField(int index, LineField field, const QString
     if (index < 0 || index >= m_charges.size())
         return;
     ChargeLine &line = m_charges[index];
-    switch (field) {
-    case LineField::Desc:
+    if (field == LineField::Desc) {
         line.desc = text;
         return;
-    case LineField::Qty:
-        line.qty = text;
-        break;
-    case LineField::UnitPrice:
-        line.unitPrice = text;
-        break;
-    case LineField::TaxRate:
-        line.taxRate = text;
-        break;
-    case LineField::Discount:
-        return;
     }
+    QString *number = numberField(line, field);
+    if (!number)
+        return;
+    *number = text;
     compute(line);
     retotal();
 }
