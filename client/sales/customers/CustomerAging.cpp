@@ -1,6 +1,7 @@
 #include "sales/customers/CustomerAging.h"
 
 #include "core/date/Dates.h"
+#include "sales/invoices/InvoiceCurrency.h"
 
 #include <algorithm>
 
@@ -35,7 +36,8 @@ int daysPastDue(const QString &dueDate, QDate today)
     return due.isValid() ? int(due.daysTo(today)) : 0;
 }
 
-CustomerAging ageInvoices(const QJsonArray &invoices, const QJsonArray &payments, QDate today)
+CustomerAging ageInvoices(const QJsonArray &invoices, const QJsonArray &payments, QDate today,
+                          const QString &baseCurrency)
 {
     CustomerAging aging;
     for (const QString &label : {QStringLiteral("Current"), QStringLiteral("1–30 days"), QStringLiteral("31–60 days"),
@@ -43,18 +45,19 @@ CustomerAging ageInvoices(const QJsonArray &invoices, const QJsonArray &payments
         aging.buckets.append({label, 0, 0});
     for (const QJsonValue &value : invoices) {
         const QJsonObject invoice = value.toObject();
+        const double rate = invoiceBaseRate(invoice, baseCurrency);
         const QString status = invoice.value(u"status").toString();
         if (status != u"void" && status != u"draft")
-            aging.invoiced += invoice.value(u"totals").toObject().value(u"grandTotal").toDouble();
+            aging.invoiced += invoice.value(u"totals").toObject().value(u"grandTotal").toDouble() * rate;
         if (!isOpenInvoice(invoice))
             continue;
         const QString due = invoice.value(u"dueDate").toString();
         const int days = daysPastDue(due, today);
         AgingBucket &bucket = aging.buckets[bucketOf(days)];
-        bucket.amount += invoice.contains(u"balanceDue") ? invoice.value(u"balanceDue").toDouble()
-                                                         : invoice.value(u"total").toDouble();
+        bucket.amount += rate * (invoice.contains(u"balanceDue") ? invoice.value(u"balanceDue").toDouble()
+                                                                 : invoice.value(u"total").toDouble());
         ++bucket.count;
-        const double balance = invoice.value(u"balanceDue").toDouble();
+        const double balance = invoice.value(u"balanceDue").toDouble() * rate;
         aging.outstanding += balance;
         QString issued = invoice.value(u"issueDate").toString();
         if (issued.isEmpty())

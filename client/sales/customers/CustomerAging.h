@@ -38,7 +38,9 @@ struct CustomerAging {
     QList<OpenInvoice> open; // most overdue first
 };
 
-CustomerAging ageInvoices(const QJsonArray &invoices, const QJsonArray &payments, QDate today);
+// Invoice amounts in `baseCurrency`, each at the invoice's own rate.
+CustomerAging ageInvoices(const QJsonArray &invoices, const QJsonArray &payments, QDate today,
+                          const QString &baseCurrency);
 
 // "12d overdue", or "Current" when not past due.
 QString overdueText(int daysOverdue);

@@ -4,6 +4,7 @@
 #include "app/Navigator.h"
 #include "core/csv/CsvWriter.h"
 #include "core/date/Dates.h"
+#include "core/money/BaseCurrency.h"
 #include "core/permissions/Permissions.h"
 #include "core/realtime/RealtimeSubscription.h"
 #include "core/service/ServiceClient.h"
@@ -41,7 +42,8 @@ void CustomerListModel::subscribe()
 void CustomerListModel::loadInvoices()
 {
     m_context.service.get(QStringLiteral("/api/invoices?limit=500"), this, [this](const core::ServiceReply &reply) {
-        m_receivables = reply.ok() ? summarizeReceivables(reply.data().toObject().value(u"invoices").toArray())
+        m_receivables = reply.ok() ? summarizeReceivables(reply.data().toObject().value(u"invoices").toArray(),
+                                                          core::baseCurrency())
                                    : QHash<QString, Receivables>{};
         Q_EMIT changed();
     });

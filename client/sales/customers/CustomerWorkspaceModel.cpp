@@ -3,6 +3,7 @@
 #include "app/ClientContext.h"
 #include "app/Navigator.h"
 #include "core/date/Dates.h"
+#include "core/money/BaseCurrency.h"
 #include "core/money/MoneyText.h"
 #include "core/service/ServiceClient.h"
 #include "sales/customers/CustomerRecord.h"
@@ -202,7 +203,7 @@ void CustomerWorkspaceModel::newInvoice()
 
 Receivables CustomerWorkspaceModel::receivables() const
 {
-    return summarizeReceivables(m_invoices).value(customerId());
+    return summarizeReceivables(m_invoices, core::baseCurrency()).value(customerId());
 }
 
 QList<CustomerWorkspaceModel::Tile> CustomerWorkspaceModel::tiles() const
@@ -351,7 +352,7 @@ QList<CustomerTimelineEntry> CustomerWorkspaceModel::timeline() const
 
 CustomerAging CustomerWorkspaceModel::aging() const
 {
-    return ageInvoices(m_invoices, m_payments, QDate::currentDate());
+    return ageInvoices(m_invoices, m_payments, QDate::currentDate(), core::baseCurrency());
 }
 
 QList<CustomerWorkspaceModel::Fact> CustomerWorkspaceModel::statement() const

@@ -1,5 +1,7 @@
 #include "sales/customers/Receivables.h"
 
+#include "sales/invoices/InvoiceCurrency.h"
+
 #include <QJsonObject>
 #include <QLocale>
 #include <algorithm>
@@ -18,7 +20,7 @@ bool addsMoney(const QJsonObject &invoice)
 
 } // namespace
 
-QHash<QString, Receivables> summarizeReceivables(const QJsonArray &invoices)
+QHash<QString, Receivables> summarizeReceivables(const QJsonArray &invoices, const QString &baseCurrency)
 {
     QHash<QString, Receivables> out;
     for (const QJsonValue &value : invoices) {
@@ -41,9 +43,10 @@ QHash<QString, Receivables> summarizeReceivables(const QJsonArray &invoices)
                                                             : grandTotal - invoice.value(u"amountPaid").toDouble();
         const double balance = std::max(0.0, owed);
         const double ratio = grandTotal > 0 ? balance / grandTotal : 1.0;
-        entry.receivables += balance;
-        entry.includedVat += totals.value(u"taxTotal").toDouble() * ratio;
-        entry.subtotalDue += totals.value(u"subtotal").toDouble() * ratio;
+        const double rate = invoiceBaseRate(invoice, baseCurrency);
+        entry.receivables += balance * rate;
+        entry.includedVat += totals.value(u"taxTotal").toDouble() * ratio * rate;
+        entry.subtotalDue += totals.value(u"subtotal").toDouble() * ratio * rate;
     }
     return out;
 }

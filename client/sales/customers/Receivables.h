@@ -18,7 +18,7 @@ struct Receivables {
 // Per `customerId`; invoices without a customer are skipped. Only open issued
 // invoices (not paid, void, draft or proforma) add money, in proportion to
 // their unpaid share.
-QHash<QString, Receivables> summarizeReceivables(const QJsonArray &invoices);
+QHash<QString, Receivables> summarizeReceivables(const QJsonArray &invoices, const QString &baseCurrency);
 
 // "AED 12,345.5": grouping, no fixed decimals.
 QString receivablesText(double amount);

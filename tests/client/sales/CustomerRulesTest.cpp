@@ -60,9 +60,20 @@ TEST(Receivables, OnlyOpenIssuedInvoicesAddTheirUnpaidShare)
               {"totals", totals},
               {"createdAt", "2025-02-02T10:00:00Z"}}),
         json({{"status", "unpaid"}, {"totals", totals}}),
+        // Other currencies count at the invoice's own rate; without one they add nothing.
+        json({{"customerId", "c3"},
+              {"status", "unpaid"},
+              {"currency", "USD"},
+              {"exchangeRate", 3.6725},
+              {"balanceDue", 100},
+              {"totals", QJsonObject{{"grandTotal", 100}, {"taxTotal", 10}, {"subtotal", 90}}}}),
+        json(
+            {{"customerId", "c3"}, {"status", "unpaid"}, {"currency", "EUR"}, {"balanceDue", 100}, {"totals", totals}}),
     };
-    const auto summary = summarizeReceivables(invoices);
-    ASSERT_EQ(summary.size(), 2);
+    const auto summary = summarizeReceivables(invoices, QStringLiteral("AED"));
+    ASSERT_EQ(summary.size(), 3);
+    EXPECT_DOUBLE_EQ(summary.value("c3").receivables, 367.25);
+    EXPECT_DOUBLE_EQ(summary.value("c3").includedVat, 36.725);
     const Receivables c1 = summary.value("c1");
     EXPECT_DOUBLE_EQ(c1.receivables, 525);
     EXPECT_DOUBLE_EQ(c1.includedVat, 25);

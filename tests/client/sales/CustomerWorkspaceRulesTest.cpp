@@ -45,7 +45,7 @@ TEST_P(AgingBuckets, OpenInvoiceLandsInItsBucketByWholeDaysPastDue)
     QJsonObject invoice{{"invoiceNumber", "INV-1"}, {"status", "unpaid"}, {"balanceDue", 420}};
     if (GetParam().daysPastDue > -1000)
         invoice.insert("dueDate", today.addDays(-GetParam().daysPastDue).toString(Qt::ISODate));
-    const CustomerAging aging = ageInvoices(QJsonArray{invoice}, {}, today);
+    const CustomerAging aging = ageInvoices(QJsonArray{invoice}, {}, today, QStringLiteral("AED"));
     ASSERT_EQ(aging.buckets.size(), 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(aging.buckets[i].count, i == GetParam().bucket ? 1 : 0) << aging.buckets[i].label.toStdString();
@@ -71,17 +71,23 @@ TEST(CustomerAging, OnlyOpenInvoicesAgeAndPaymentsSplitIntoPaidAndReversed)
         QJsonObject{{"status", "draft"}, {"balanceDue", 1050}, {"totals", totals}},
         QJsonObject{{"status", "void"}, {"balanceDue", 1050}, {"totals", totals}},
         QJsonObject{{"status", "paid"}, {"balanceDue", 0}, {"totals", totals}},
+        QJsonObject{{"status", "unpaid"},
+                    {"currency", "USD"},
+                    {"exchangeRate", 3.6725},
+                    {"balanceDue", 100},
+                    {"totals", QJsonObject{{"grandTotal", 100}}},
+                    {"dueDate", "2025-07-15"}},
     };
     const QJsonArray payments{QJsonObject{{"amount", 525}}, QJsonObject{{"amount", 1050}},
                               QJsonObject{{"amount", 200}, {"isRefunded", true}}};
-    const CustomerAging aging = ageInvoices(invoices, payments, QDate(2025, 6, 30));
-    EXPECT_DOUBLE_EQ(aging.buckets[0].amount, 300) << "without a balance the total ages";
+    const CustomerAging aging = ageInvoices(invoices, payments, QDate(2025, 6, 30), QStringLiteral("AED"));
+    EXPECT_DOUBLE_EQ(aging.buckets[0].amount, 300 + 367.25) << "without a balance the total ages; USD at its rate";
     EXPECT_DOUBLE_EQ(aging.buckets[1].amount, 525);
-    EXPECT_DOUBLE_EQ(aging.invoiced, 1050 + 300 + 1050) << "drafts and void invoices are not invoiced";
-    EXPECT_DOUBLE_EQ(aging.outstanding, 525);
+    EXPECT_DOUBLE_EQ(aging.invoiced, 1050 + 300 + 1050 + 367.25) << "drafts and void invoices are not invoiced";
+    EXPECT_DOUBLE_EQ(aging.outstanding, 525 + 367.25);
     EXPECT_DOUBLE_EQ(aging.paid, 1575);
     EXPECT_DOUBLE_EQ(aging.reversed, 200);
-    ASSERT_EQ(aging.open.size(), 2);
+    ASSERT_EQ(aging.open.size(), 3);
     EXPECT_EQ(aging.open.first().daysOverdue, 29) << "most overdue first";
 }
 

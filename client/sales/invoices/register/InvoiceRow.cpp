@@ -1,10 +1,9 @@
 #include "sales/invoices/register/InvoiceRow.h"
 
 #include "common/money/Roundings.h"
+#include "sales/invoices/InvoiceCurrency.h"
 
 #include <QJsonArray>
-
-#include <algorithm>
 
 namespace tamarel::sales {
 namespace {
@@ -59,7 +58,6 @@ InvoiceRow invoiceRowFrom(const QJsonObject &record)
     row.amount = money::jsonNumberOrZero(totals.value(u"grandTotal"));
     row.taxTotal = money::jsonNumberOrZero(totals.value(u"taxTotal"));
     row.paid = money::jsonNumberOrZero(record.value(u"amountPaid"));
-    row.exchangeRate = std::max(0.0, money::jsonNumberOrZero(record.value(u"exchangeRate")));
     const QJsonValue balance = record.value(u"balanceDue");
     row.balance = balance.isUndefined() || balance.isNull() ? row.amount : money::jsonNumberOrZero(balance);
     for (const QJsonValue &value : record.value(u"lineItems").toArray()) {
@@ -82,7 +80,7 @@ bool isIssued(const InvoiceRow &row)
 
 double baseRate(const InvoiceRow &row, const QString &baseCurrency)
 {
-    return row.currency.compare(baseCurrency, Qt::CaseInsensitive) == 0 ? 1.0 : row.exchangeRate;
+    return invoiceBaseRate(row.record, baseCurrency);
 }
 
 bool isSendable(const InvoiceRow &row)

@@ -20,8 +20,7 @@ struct InvoiceRow {
     double amount = 0;
     double paid = 0;
     double balance = 0;
-    double taxTotal = 0;     // the service's own VAT of the invoice
-    double exchangeRate = 0; // base-currency units per unit of `currency`, as the invoice keeps it; 0 when none
+    double taxTotal = 0; // the service's own VAT of the invoice
     int itemCount = 0;
     QString publicToken;
     QString voidReason;
@@ -42,9 +41,7 @@ bool isIssued(const InvoiceRow &row);
 // Draft, unpaid, overdue or partial, and not a proforma.
 bool isSendable(const InvoiceRow &row);
 
-// What one unit of the row's money is worth in `baseCurrency`: 1 in that
-// currency, else the invoice's own rate; 0 when the invoice has none (a
-// foreign draft), so that its amounts are left out of base-currency sums.
+// What one unit of the row's money is worth in `baseCurrency` (see invoiceBaseRate).
 double baseRate(const InvoiceRow &row, const QString &baseCurrency);
 
 } // namespace tamarel::sales
