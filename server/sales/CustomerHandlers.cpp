@@ -4,11 +4,13 @@
 #include "common/money/Roundings.h"
 #include "server/core/ApiError.h"
 #include "server/core/Json.h"
+#include "server/finance/ExchangeRates.h"
 #include "server/net/Context.h"
 #include "server/net/Reply.h"
 #include "server/orgs/Rights.h"
 #include "server/resources/Import.h"
 #include "server/resources/Records.h"
+#include "server/sales/Invoices.h"
 #include "server/store/Database.h"
 
 namespace tamarel::server::sales {
@@ -26,12 +28,19 @@ net::HttpResponse customerCreditStatus(net::Context &context)
         customer = resources::recordOf(*document);
         orgs::requireRight(context.membership(), "customers", orgs::Action::View,
                            orgs::RecordOwnership{context.user().userId, document->owner.value_or("")});
-        unpaid = session
-                     .query("SELECT COALESCE(SUM(balance_due_fils), 0) FROM invoice_amounts "
-                            "WHERE org_id = ? AND customer_id = ? AND in_receivables = 1",
-                            {context.orgId(), document->id})
-                     .front()
-                     .integer(0);
+        // Each invoice in the base currency at the rate it was booked at.
+        const auto base = finance::baseCurrency(session, context.orgId());
+        const auto rows =
+            session.query("SELECT a.balance_due_fils, a.currency, " + std::string(session.jsonFieldExpression()) +
+                              " FROM invoice_amounts a JOIN documents d ON d.id = a.invoice_id "
+                              "WHERE a.org_id = ? AND a.customer_id = ? AND a.in_receivables = 1",
+                          {session.jsonFieldPath("exchangeRate"), context.orgId(), document->id});
+        for (const auto &row : rows) {
+            const bool inBaseCurrency = row.text(1).empty() || row.text(1) == base;
+            const double rate =
+                inBaseCurrency ? 1.0 : QString::fromStdString(row.optionalText(2).value_or("0")).toDouble();
+            unpaid += sales::inBase(row.integer(0), std::max(0.0, rate));
+        }
     });
     // Sales orders do not reserve credit yet: open orders count nothing.
     const money::Fils openOrders = 0;

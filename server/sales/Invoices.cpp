@@ -131,12 +131,6 @@ void storeAmounts(store::Session &session, const std::string &orgId, const QJson
          std::int64_t{inReceivables ? 1 : 0}});
 }
 
-// Document currency to base-currency fils.
-Fils inBase(Fils amount, double rate)
-{
-    return rate == 1.0 ? amount : money::toFils(money::fromFils(amount) * rate);
-}
-
 double bookingRate(store::Session &session, const Actor &actor, QJsonObject &record)
 {
     const auto base = finance::baseCurrency(session, actor.orgId);
@@ -376,6 +370,11 @@ QJsonObject shown(QJsonObject record, const std::string &today)
         record.insert("status", "overdue");
     }
     return record;
+}
+
+Fils inBase(Fils amount, double rate)
+{
+    return rate == 1.0 ? amount : money::toFils(money::fromFils(amount) * rate);
 }
 
 } // namespace tamarel::server::sales

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/money/Fils.h"
 #include "server/resources/Resource.h"
 #include "server/store/Session.h"
 
@@ -16,6 +17,10 @@ namespace tamarel::server::sales {
 // voiding and payments change the status. Every function here runs inside the
 // caller's write transaction.
 const resources::Resource &invoiceResource();
+
+// Document-currency fils in base-currency fils at `rate` (base units per unit of
+// the document's currency), rounded to the fils.
+money::Fils inBase(money::Fils amount, double rate);
 
 struct Actor {
     std::string orgId;

@@ -62,6 +62,15 @@ TEST_P(Catalogue, CreditStatusCountsWhatIssuedInvoicesStillOwe)
     EXPECT_EQ(status.value("creditLimitAction").toString(), "block");
     createInvoice({productLine("1", "100", "0", "fixed", 5)}, "unpaid", forCustomer);
     EXPECT_TRUE(dataOf(in("GET", "/api/customers/" + customer + "/credit-status")).value("exceeded").toBool());
+
+    // Another currency counts at the rate the invoice was booked at: USD 10.50 at 3.6725.
+    auto inUsd = forCustomer;
+    inUsd.insert("currency", "USD");
+    inUsd.insert("exchangeRate", 3.6725);
+    ASSERT_EQ(createInvoice({productLine("1", "10", "0", "fixed", 5)}, "unpaid", inUsd).status, 201);
+    EXPECT_DOUBLE_EQ(
+        dataOf(in("GET", "/api/customers/" + customer + "/credit-status")).value("unpaidInvoices").toDouble(),
+        210.0 + 105.0 + 38.56);
 }
 
 TEST_P(Catalogue, StockOnHandIsTheSumOfMovesNotWhatAFormSends)
