@@ -89,8 +89,11 @@ CustomersScreen::CustomersScreen(app::ClientContext &context, QWidget *parent)
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(makeLabel(QStringLiteral("Customers"), QStringLiteral("pageTitle"), page));
-    titles->addWidget(
-        makeLabel(QStringLiteral("Receivables, credit and contacts of every customer"), QStringLiteral("muted"), page));
+    // The subtitle wraps so that a narrow window keeps the buttons in view.
+    auto *subtitle =
+        makeLabel(QStringLiteral("Receivables, credit and contacts of every customer"), QStringLiteral("muted"), page);
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
     m_heading->addLayout(titles, 1);
     auto *importButton = makeButton(QStringLiteral("Import"), QString(), page);
     m_export = makeButton(QStringLiteral("Export"), QString(), page);
