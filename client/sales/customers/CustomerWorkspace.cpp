@@ -3,6 +3,7 @@
 #include "core/controls/ElidingLabel.h"
 #include "identity/widgets/Controls.h"
 #include "identity/widgets/Page.h"
+#include "identity/widgets/PillStrip.h"
 #include "sales/customers/CustomerRecord.h"
 #include "sales/customers/WorkspaceControls.h"
 
@@ -116,10 +117,10 @@ CustomerWorkspace::CustomerWorkspace(CustomerWorkspaceModel &model, QWidget *par
         m_tileViews.append(view);
     }
     column->addLayout(m_tiles);
-    m_tabs = new PillStrip(body);
+    m_tabs = new identity::PillStrip(body);
     const auto tabs = CustomerWorkspaceModel::tabs();
     for (CustomerWorkspaceModel::Tab tab : tabs) {
-        QPushButton *pill = m_tabs->addPill(m_model.tabLabel(tab));
+        QPushButton *pill = m_tabs->addPill(m_model.tabLabel(tab), QStringLiteral("tab"));
         connect(pill, &QPushButton::clicked, &m_model, [this, tab] { m_model.setCurrentTab(tab); });
     }
     column->addWidget(m_tabs);

@@ -14,10 +14,11 @@ class QVBoxLayout;
 namespace tamarel::core {
 class ElidingLabel;
 }
+namespace tamarel::identity {
+class PillStrip;
+}
 
 namespace tamarel::sales {
-
-class PillStrip;
 
 // Draws the workspace of the customer chosen in the list: header, tiles, tab
 // pills and the current tab. Everything it shows comes from the model.
@@ -59,7 +60,7 @@ private:
     };
     QGridLayout *m_tiles;
     QList<TileView> m_tileViews;
-    PillStrip *m_tabs;
+    identity::PillStrip *m_tabs;
     QVBoxLayout *m_content;
     QWidget *m_contentArea;
     QHash<QString, QPixmap> m_previews; // drawn once per document

@@ -13,6 +13,7 @@
 #include "core/realtime/RealtimeSubscription.h"
 #include "core/service/ServiceClient.h"
 #include "identity/widgets/Controls.h"
+#include "identity/widgets/PillStrip.h"
 #include "sales/invoices/register/InvoiceActions.h"
 #include "sales/invoices/register/InvoiceDetailPanel.h"
 #include "sales/invoices/register/InvoiceDialogs.h"
@@ -154,17 +155,12 @@ void InvoiceRegisterScreen::build()
     filters->addWidget(m_sort);
     outer->addLayout(filters);
 
-    m_pillRow = new QHBoxLayout;
-    m_pillRow->setSpacing(6);
+    m_pills = new identity::PillStrip(this);
     for (const QString &status : kPillStatuses) {
-        auto *pill = makeButton({}, QStringLiteral("pill"), this);
-        pill->setCheckable(true);
+        QPushButton *pill = m_pills->addPill({}, QStringLiteral("pill"));
         connect(pill, &QPushButton::clicked, this, [this, status] { m_model.setStatusFilter(status); });
-        m_pills << pill;
-        m_pillRow->addWidget(pill);
     }
-    m_pillRow->addStretch();
-    outer->addLayout(m_pillRow);
+    outer->addWidget(m_pills);
 
     m_selectionBar = new QFrame(this);
     m_selectionBar->setProperty("role", QStringLiteral("selectionBar"));
@@ -380,11 +376,11 @@ void InvoiceRegisterScreen::refreshFigures()
 
 void InvoiceRegisterScreen::refreshPills()
 {
-    for (int i = 0; i < m_pills.size(); ++i) {
+    for (int i = 0; i < kPillStatuses.size(); ++i) {
         const QString &status = kPillStatuses[i];
         const QString label = status.isEmpty() ? QStringLiteral("All") : statusLabel(status);
-        identity::setButtonText(m_pills[i], QStringLiteral("%1 (%2)").arg(label).arg(m_model.statusCount(status)));
-        m_pills[i]->setChecked(m_model.statusFilter() == status);
+        m_pills->setPillText(i, QStringLiteral("%1 (%2)").arg(label).arg(m_model.statusCount(status)));
+        m_pills->pill(i)->setChecked(m_model.statusFilter() == status);
     }
 }
 

@@ -22,6 +22,9 @@ class CustomSelect;
 class Permissions;
 class RealtimeSubscription;
 } // namespace tamarel::core
+namespace tamarel::identity {
+class PillStrip;
+}
 
 namespace tamarel::sales {
 
@@ -73,8 +76,7 @@ private:
     QPushButton *m_export = nullptr;
     QLineEdit *m_search = nullptr;
     core::CustomSelect *m_sort = nullptr;
-    QHBoxLayout *m_pillRow = nullptr;
-    QList<QPushButton *> m_pills;
+    identity::PillStrip *m_pills = nullptr;
     QFrame *m_selectionBar = nullptr;
     QLabel *m_selectionCount = nullptr;
     QPushButton *m_selectionExport = nullptr;
