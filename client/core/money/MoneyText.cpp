@@ -34,6 +34,11 @@ QString formatMoney(double amount, const QString &currency)
     return currency + QLatin1Char(' ') + formatAmount(amount);
 }
 
+QString formatAed(double amount)
+{
+    return formatMoney(amount, QStringLiteral("AED"));
+}
+
 QString formatCount(double count)
 {
     return withoutNegativeZero(numberLocale().toString(count, 'f', 0));

@@ -13,6 +13,9 @@ QString formatAmount(double amount);
 // "AED 1,234.50"; a negative amount keeps its sign on the number: "AED -12.00".
 QString formatMoney(double amount, const QString &currency);
 
+// "AED 1,234.50": the amounts the business's own screens write in dirhams.
+QString formatAed(double amount);
+
 // "1,235": whole counts, no decimals.
 QString formatCount(double count);
 

@@ -11,11 +11,6 @@ namespace tamarel::sales {
 
 namespace {
 
-QString money(double amount)
-{
-    return core::formatMoney(amount, QStringLiteral("AED"));
-}
-
 QString firstOf(const QJsonObject &record, std::initializer_list<QStringView> keys)
 {
     for (QStringView key : keys) {
@@ -34,9 +29,9 @@ CustomerTimelineEntry fromInvoice(const QJsonObject &invoice)
     entry.title = firstOf(invoice, {u"invoiceNumber"});
     if (entry.title.isEmpty())
         entry.title = QStringLiteral("Invoice");
-    entry.amount = money(invoice.value(u"totals").toObject().value(u"grandTotal").toDouble());
+    entry.amount = core::formatAed(invoice.value(u"totals").toObject().value(u"grandTotal").toDouble());
     const double balance = invoice.value(u"balanceDue").toDouble();
-    entry.note = balance > 0 ? QStringLiteral("Due ") + money(balance) : QStringLiteral("Settled");
+    entry.note = balance > 0 ? QStringLiteral("Due ") + core::formatAed(balance) : QStringLiteral("Settled");
     entry.status = shownStatus(invoice);
     entry.label = statusLabel(entry.status);
     entry.badge = entry.status;
@@ -51,7 +46,7 @@ CustomerTimelineEntry fromPayment(const QJsonObject &payment)
     entry.title = firstOf(payment, {u"paymentNumber"});
     if (entry.title.isEmpty())
         entry.title = QStringLiteral("Payment");
-    entry.amount = money(payment.value(u"amount").toDouble());
+    entry.amount = core::formatAed(payment.value(u"amount").toDouble());
     const bool reversed = payment.value(u"isRefunded").toBool();
     entry.note = reversed ? QStringLiteral("Reversed") : QStringLiteral("Received");
     entry.status = reversed ? QStringLiteral("reversed") : QStringLiteral("received");
@@ -82,16 +77,17 @@ CustomerTimelineEntry fromCreditNote(const QJsonObject &note)
     if (entry.title.isEmpty())
         entry.title = QStringLiteral("Credit note");
     const double total = note.value(u"totals").toObject().value(u"grandTotal").toDouble();
-    entry.amount = QStringLiteral("− ") + money(total);
+    entry.amount = QStringLiteral("− ") + core::formatAed(total);
     const double applied = note.value(u"appliedAmount").toDouble();
     const double refunded = note.value(u"refundedAmount").toDouble();
     const double remaining =
         note.contains(u"remainingAmount") ? note.value(u"remainingAmount").toDouble() : total - applied - refunded;
-    entry.note = QStringLiteral("Remaining ") + money(remaining);
+    entry.note = QStringLiteral("Remaining ") + core::formatAed(remaining);
     entry.status = note.value(u"status").toString();
     entry.label = creditStatusLabel(entry.status);
     entry.badge = creditBadgeKey(entry.status);
-    entry.details << QStringLiteral("Applied ") + money(applied) << QStringLiteral("Refunded ") + money(refunded);
+    entry.details << QStringLiteral("Applied ") + core::formatAed(applied)
+                  << QStringLiteral("Refunded ") + core::formatAed(refunded);
     if (const QString source = note.value(u"sourceDocNumber").toString(); !source.isEmpty())
         entry.details << source;
     if (const QString reason = note.value(u"reason").toString(); !reason.isEmpty())

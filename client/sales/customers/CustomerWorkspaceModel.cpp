@@ -21,11 +21,6 @@ unsigned bit(int part)
     return 1u << part;
 }
 
-QString money(double amount)
-{
-    return core::formatMoney(amount, QStringLiteral("AED"));
-}
-
 QString orDash(const QString &text)
 {
     return text.trimmed().isEmpty() ? QStringLiteral("—") : text;
@@ -295,7 +290,7 @@ QList<CustomerWorkspaceModel::Fact> CustomerWorkspaceModel::contactCards() const
 CustomerWorkspaceModel::Fact CustomerWorkspaceModel::outstanding() const
 {
     const Receivables owed = receivables();
-    return {QStringLiteral("Outstanding Receivables"), money(owed.receivables),
+    return {QStringLiteral("Outstanding Receivables"), core::formatAed(owed.receivables),
             owed.receivables > 0 ? QStringLiteral("Across ") + QString::number(owed.total) +
                                        (owed.total == 1 ? QStringLiteral(" invoice") : QStringLiteral(" invoices"))
                                  : QStringLiteral("All invoices settled")};
@@ -304,7 +299,7 @@ CustomerWorkspaceModel::Fact CustomerWorkspaceModel::outstanding() const
 CustomerWorkspaceModel::Fact CustomerWorkspaceModel::unusedCredits() const
 {
     const double unused = m_customer.value(u"unused_credits").toDouble();
-    return {QStringLiteral("Unused Credits"), money(unused),
+    return {QStringLiteral("Unused Credits"), core::formatAed(unused),
             unused > 0 ? QStringLiteral("From voided invoice payments — apply to future invoices") : QString()};
 }
 
@@ -313,7 +308,8 @@ std::optional<CustomerWorkspaceModel::AvailableCredit> CustomerWorkspaceModel::a
     const CreditNoteSums sums = sumCreditNotes(m_creditNotes);
     if (sums.notes == 0)
         return std::nullopt;
-    return AvailableCredit{money(sums.available), creditNotesReadyText(sums), money(sums.applied), money(sums.pending)};
+    return AvailableCredit{core::formatAed(sums.available), creditNotesReadyText(sums), core::formatAed(sums.applied),
+                           core::formatAed(sums.pending)};
 }
 
 CreditLimitView CustomerWorkspaceModel::creditLimit() const
@@ -358,7 +354,7 @@ CustomerAging CustomerWorkspaceModel::aging() const
 QList<CustomerWorkspaceModel::Fact> CustomerWorkspaceModel::statement() const
 {
     const Receivables owed = receivables();
-    return {{QStringLiteral("Outstanding Receivables"), money(owed.receivables), {}},
+    return {{QStringLiteral("Outstanding Receivables"), core::formatAed(owed.receivables), {}},
             {QStringLiteral("Payment Terms"), paymentTerms(), {}},
             {QStringLiteral("Currency"), currency(), {}},
             {QStringLiteral("Total Invoices"), core::formatCount(owed.total), {}}};
@@ -369,8 +365,8 @@ QList<CustomerWorkspaceModel::Fact> CustomerWorkspaceModel::taxBreakdown() const
     const Receivables owed = receivables();
     if (owed.receivables <= 0)
         return {};
-    return {{QStringLiteral("Pre-tax Amount"), money(owed.subtotalDue), {}},
-            {QStringLiteral("VAT 5% (included)"), money(owed.includedVat), {}}};
+    return {{QStringLiteral("Pre-tax Amount"), core::formatAed(owed.subtotalDue), {}},
+            {QStringLiteral("VAT 5% (included)"), core::formatAed(owed.includedVat), {}}};
 }
 
 QList<CustomerWorkspaceModel::PurchaseOrderLine> CustomerWorkspaceModel::purchaseOrders() const
@@ -387,7 +383,7 @@ QList<CustomerWorkspaceModel::PurchaseOrderLine> CustomerWorkspaceModel::purchas
         const double total =
             order.contains(u"total") ? order.value(u"total").toDouble() : order.value(u"grandTotal").toDouble();
         lines.append({orDash(number), orDash(order.value(u"vendorName").toString()),
-                      orDash(order.value(u"sourceSoNumber").toString()), money(total),
+                      orDash(order.value(u"sourceSoNumber").toString()), core::formatAed(total),
                       date.isEmpty() ? QStringLiteral("—") : core::formatDate(date),
                       customerStatusLabel(order.value(u"status").toString())});
     }
@@ -403,7 +399,8 @@ QString CustomerWorkspaceModel::procuredSummary() const
     }
     const auto count = m_purchaseOrders.size();
     return QString::number(count) +
-           (count == 1 ? QStringLiteral(" purchase order · ") : QStringLiteral(" purchase orders · ")) + money(total);
+           (count == 1 ? QStringLiteral(" purchase order · ") : QStringLiteral(" purchase orders · ")) +
+           core::formatAed(total);
 }
 
 QJsonArray CustomerWorkspaceModel::contactPersons() const

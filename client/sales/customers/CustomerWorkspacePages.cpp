@@ -206,8 +206,7 @@ void CustomerWorkspace::fillPayments()
         QFrame *frame = box(area, &column);
         column->setContentsMargins(10, 10, 10, 10);
         column->addWidget(makeLabel(bucket.label, QStringLiteral("hint"), frame));
-        column->addWidget(new core::ElidingLabel(core::formatMoney(bucket.amount, QStringLiteral("AED")),
-                                                 QStringLiteral("factValue"), frame));
+        column->addWidget(new core::ElidingLabel(core::formatAed(bucket.amount), QStringLiteral("factValue"), frame));
         column->addWidget(makeLabel(QString::number(bucket.count) +
                                         (bucket.count == 1 ? QStringLiteral(" invoice") : QStringLiteral(" invoices")),
                                     QStringLiteral("figureSmall"), frame));

@@ -79,8 +79,8 @@ CreditLimitView creditLimitView(const QJsonObject &creditStatus)
         return view;
     const double utilization = std::clamp(creditStatus.value(u"utilization").toDouble(), 0.0, 100.0);
     view.shown = true;
-    view.used = core::formatMoney(creditStatus.value(u"creditUsed").toDouble(), QStringLiteral("AED"));
-    view.limit = core::formatMoney(limit, QStringLiteral("AED"));
+    view.used = core::formatAed(creditStatus.value(u"creditUsed").toDouble());
+    view.limit = core::formatAed(limit);
     view.breakdown = QStringLiteral("Invoices: ") + wholeDirhams(creditStatus.value(u"unpaidInvoices").toDouble()) +
                      QStringLiteral(" · Orders: ") + wholeDirhams(creditStatus.value(u"openOrders").toDouble());
     view.percent = int(std::floor(utilization));

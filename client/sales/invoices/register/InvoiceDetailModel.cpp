@@ -1,6 +1,7 @@
 #include "sales/invoices/register/InvoiceDetailModel.h"
 
 #include "common/money/Roundings.h"
+#include "core/money/MoneyText.h"
 #include "core/service/ServiceClient.h"
 
 #include <QJsonObject>
@@ -128,10 +129,10 @@ QList<DetailButton> InvoiceDetailModel::actions() const
     if (isOpenForMoney(row)) {
         add(DetailAction::RecordPayment, QStringLiteral("💳 Record Payment"));
         if (const double advance = availableAdvance(); advance > 0.005)
-            add(DetailAction::ApplyAdvance, QStringLiteral("🏦 Apply Advance (") + aedText(advance) + u')');
+            add(DetailAction::ApplyAdvance, QStringLiteral("🏦 Apply Advance (") + core::formatAed(advance) + u')');
         if (m_unusedCredits > 0.005)
             add(DetailAction::ApplyCredit,
-                QStringLiteral("✓ Apply Credit (") + aedText(m_unusedCredits) + QStringLiteral(" available)"));
+                QStringLiteral("✓ Apply Credit (") + core::formatAed(m_unusedCredits) + QStringLiteral(" available)"));
     }
     if (status == u"paid" || status == u"partial")
         add(DetailAction::RaiseCreditNote, QStringLiteral("📋 Raise Credit Note"));

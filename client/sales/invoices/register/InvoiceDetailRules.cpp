@@ -46,11 +46,6 @@ double unitPriceOf(const QJsonObject &line)
 
 } // namespace
 
-QString aedText(double amount)
-{
-    return core::formatMoney(amount, QStringLiteral("AED"));
-}
-
 QString plainNumber(double value)
 {
     return QString::number(value, 'g', 12);
@@ -87,8 +82,9 @@ ItemsTab itemsTab(const QJsonArray &lines, double invoiceAmount)
         const QJsonObject line = value.toObject();
         const double total = jsonNumberOrZero(line.value(u"total"));
         if (isChargeLine(line)) {
-            tab.charges.append({line.value(u"desc").toString(),
-                                total < 0 ? QStringLiteral("−AED ") + core::formatAmount(-total) : aedText(total)});
+            tab.charges.append(
+                {line.value(u"desc").toString(),
+                 total < 0 ? QStringLiteral("−AED ") + core::formatAmount(-total) : core::formatAed(total)});
             continue;
         }
         const double qty = quantityOf(line);
@@ -122,14 +118,14 @@ PaymentText paymentText(const QJsonObject &payment)
     if (whole)
         out.refund = QStringLiteral("Refunded");
     else if (isRefunded)
-        out.refund = QStringLiteral("Partial Refund ") + aedText(refunded);
+        out.refund = QStringLiteral("Partial Refund ") + core::formatAed(refunded);
     const QString reference = payment.value(u"reference").toString();
     if (!reference.isEmpty())
         out.reference = QStringLiteral("Ref: ") + reference;
-    out.amount = aedText(amount);
+    out.amount = core::formatAed(amount);
     out.netAmount = amount - refunded;
     if (isRefunded && !whole)
-        out.net = QStringLiteral("Net: ") + aedText(out.netAmount);
+        out.net = QStringLiteral("Net: ") + core::formatAed(out.netAmount);
     QString date = payment.value(u"date").toString();
     if (date.isEmpty())
         date = payment.value(u"createdAt").toString();
@@ -194,7 +190,7 @@ CreditText creditText(const QJsonObject &note, const QString &invoiceId)
     }
     const double refunded = jsonNumberOrZero(note.value(u"refundedAmount"));
     if (refunded > 0)
-        out.refunded = QStringLiteral("+ ") + aedText(refunded) + QStringLiteral(" refunded as cash");
+        out.refunded = QStringLiteral("+ ") + core::formatAed(refunded) + QStringLiteral(" refunded as cash");
     return out;
 }
 

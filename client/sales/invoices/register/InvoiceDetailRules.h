@@ -93,8 +93,6 @@ CreditsTab creditsTab(const QJsonArray &notes, const QString &invoiceId);
 // `stockId`, less what its `salesReturns` already returned under the same name.
 bool hasReturnableItems(const QJsonObject &invoice);
 
-// "AED 1,234.50".
-QString aedText(double amount);
 // 2 → "2", 2.5 → "2.5".
 QString plainNumber(double value);
 

@@ -133,18 +133,18 @@ void drawItemsTab(QVBoxLayout *body, const InvoiceDetailModel &model)
     totals->setHorizontalSpacing(12);
     totals->setVerticalSpacing(6);
     totals->setColumnStretch(0, 1);
-    addTotalRow(totals, area, QStringLiteral("Subtotal"), aedText(tab.subtotal));
+    addTotalRow(totals, area, QStringLiteral("Subtotal"), core::formatAed(tab.subtotal));
     if (tab.discount > 0)
         addTotalRow(totals, area, QStringLiteral("Discount"),
                     QStringLiteral("-AED ") + core::formatAmount(tab.discount));
-    addTotalRow(totals, area, QStringLiteral("VAT (5%)"), aedText(tab.vat));
+    addTotalRow(totals, area, QStringLiteral("VAT (5%)"), core::formatAed(tab.vat));
     for (const ChargeText &charge : tab.charges)
         addTotalRow(totals, area, charge.description, charge.total);
     body->addLayout(totals);
     addHairline(body);
     auto *grand = new QGridLayout;
     grand->setColumnStretch(0, 1);
-    addTotalRow(grand, area, QStringLiteral("Total"), aedText(tab.total), true);
+    addTotalRow(grand, area, QStringLiteral("Total"), core::formatAed(tab.total), true);
     body->addLayout(grand);
 }
 
@@ -192,8 +192,8 @@ void drawPaymentsTab(QVBoxLayout *body, const InvoiceDetailModel &model, const s
     addHairline(body);
     auto *footer = new QGridLayout;
     footer->setColumnStretch(0, 1);
-    addTotalRow(footer, body->parentWidget(), QStringLiteral("Total paid (net of refunds)"), aedText(tab.totalNet),
-                true);
+    addTotalRow(footer, body->parentWidget(), QStringLiteral("Total paid (net of refunds)"),
+                core::formatAed(tab.totalNet), true);
     body->addLayout(footer);
 }
 
@@ -213,7 +213,7 @@ void drawCreditsTab(QVBoxLayout *body, const InvoiceDetailModel &model, const st
         top->addWidget(makeLabel(note.number, QStringLiteral("factValue"), card));
         top->addWidget(badge(note.statusLabel, creditBadgeKey(note.status), card));
         top->addStretch(1);
-        top->addWidget(makeLabel(aedText(note.amount), QStringLiteral("lineTotal"), card));
+        top->addWidget(makeLabel(core::formatAed(note.amount), QStringLiteral("lineTotal"), card));
         column->addLayout(top);
         column->addWidget(wrapped(note.reason, QStringLiteral("muted"), card));
         if (note.otherInvoice)
@@ -224,7 +224,8 @@ void drawCreditsTab(QVBoxLayout *body, const InvoiceDetailModel &model, const st
     addHairline(body);
     auto *footer = new QGridLayout;
     footer->setColumnStretch(0, 1);
-    addTotalRow(footer, body->parentWidget(), QStringLiteral("Total credits applied"), aedText(tab.totalApplied), true);
+    addTotalRow(footer, body->parentWidget(), QStringLiteral("Total credits applied"),
+                core::formatAed(tab.totalApplied), true);
     body->addLayout(footer);
 }
 

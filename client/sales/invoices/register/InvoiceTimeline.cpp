@@ -2,6 +2,7 @@
 
 #include "common/money/Roundings.h"
 #include "core/date/Dates.h"
+#include "core/money/MoneyText.h"
 #include "sales/invoices/register/InvoiceDetailRules.h"
 
 #include <QJsonObject>
@@ -56,10 +57,10 @@ void addPayment(QList<TimelineEntry> &out, const QJsonObject &payment)
     const double amount = jsonNumberOrZero(payment.value(u"amount"));
     const QString date = firstText(payment, {u"date", u"createdAt"});
     const QString reference = payment.value(u"reference").toString();
-    out.append(entry(TimelineEntry::Kind::Payment, date, QStringLiteral("Payment received — ") + aedText(amount),
-                     {timelineWhenText(date), payment.value(u"paymentMode").toString(),
-                      payment.value(u"paymentNumber").toString(),
-                      reference.isEmpty() ? QString() : QStringLiteral("Ref: ") + reference}));
+    out.append(entry(
+        TimelineEntry::Kind::Payment, date, QStringLiteral("Payment received — ") + core::formatAed(amount),
+        {timelineWhenText(date), payment.value(u"paymentMode").toString(), payment.value(u"paymentNumber").toString(),
+         reference.isEmpty() ? QString() : QStringLiteral("Ref: ") + reference}));
     if (!payment.value(u"isRefunded").toBool())
         return;
     const double refunded = jsonNumberOrZero(payment.value(u"refundedAmount"));
@@ -68,7 +69,7 @@ void addPayment(QList<TimelineEntry> &out, const QJsonObject &payment)
     if (reason.isEmpty())
         reason = QStringLiteral("Refunded");
     out.append(entry(TimelineEntry::Kind::Refund, refundedAt,
-                     QStringLiteral("↩ Refund processed — ") + aedText(refunded > 0 ? refunded : amount),
+                     QStringLiteral("↩ Refund processed — ") + core::formatAed(refunded > 0 ? refunded : amount),
                      {timelineWhenText(refundedAt), reason}));
 }
 
@@ -96,7 +97,7 @@ void addCreditNote(QList<TimelineEntry> &out, const QJsonObject &note)
 {
     const QString status = note.value(u"status").toString();
     const QJsonValue grandTotal = note.value(u"totals").toObject().value(u"grandTotal");
-    const QString total = aedText(jsonNumberOrZero(grandTotal));
+    const QString total = core::formatAed(jsonNumberOrZero(grandTotal));
     const QJsonValue appliedValue = note.value(u"appliedAmount");
     const bool hasApplied = !appliedValue.isUndefined() && !appliedValue.isNull();
     const double applied = jsonNumberOrZero(hasApplied ? appliedValue : note.value(u"appliedToInvoiceAmount"));
@@ -110,14 +111,14 @@ void addCreditNote(QList<TimelineEntry> &out, const QJsonObject &note)
         title = QStringLiteral("Credit note approved — ") + total + QStringLiteral(" available");
     } else if (status == u"applied") {
         if (applied > 0 && refunded > 0)
-            title = QStringLiteral("Credit note applied — ") + aedText(applied) + QStringLiteral(" to invoice + ") +
-                    aedText(refunded) + QStringLiteral(" refunded");
+            title = QStringLiteral("Credit note applied — ") + core::formatAed(applied) +
+                    QStringLiteral(" to invoice + ") + core::formatAed(refunded) + QStringLiteral(" refunded");
         else if (refunded > 0)
-            title = QStringLiteral("Credit note refunded as cash — ") + aedText(refunded);
+            title = QStringLiteral("Credit note refunded as cash — ") + core::formatAed(refunded);
         else
-            title = QStringLiteral("Credit note applied — ") + aedText(applied);
+            title = QStringLiteral("Credit note applied — ") + core::formatAed(applied);
     } else if (status == u"closed") {
-        title = QStringLiteral("Credit note fully applied — ") + (hasApplied ? aedText(applied) : total);
+        title = QStringLiteral("Credit note fully applied — ") + (hasApplied ? core::formatAed(applied) : total);
     } else if (status == u"void") {
         title = QStringLiteral("Credit note voided");
     } else {
