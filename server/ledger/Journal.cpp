@@ -20,18 +20,37 @@ std::string postEntry(store::Session &session, const std::string &orgId, const J
     const auto id = randomId();
     const auto number = resources::takeNumber(session, orgId, "journal_entry", "journal_entry", now);
     session.execute("INSERT INTO journal_entries (id, org_id, entry_number, entry_date, ref_type, ref_id, reference, "
-                    "description, created_by, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    "description, created_by, created_at, currency, exchange_rate) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     {id, orgId, number, entry.date, entry.refType, entry.refId, entry.reference, entry.description,
-                     entry.createdBy, now});
+                     entry.createdBy, now, entry.currency, entry.exchangeRate});
     std::int64_t lineNo = 0;
+    const auto orNull = [](const std::optional<TaxFacts> &tax, auto field) -> store::Value {
+        if (!tax) {
+            return nullptr;
+        }
+        return field(*tax);
+    };
     for (const auto &posting : entry.postings) {
-        if (posting.amount == 0) {
+        // A tax line of zero still belongs on the return (zero-rated and exempt supplies).
+        if (posting.amount == 0 && !posting.tax) {
             continue;
         }
-        session.execute("INSERT INTO journal_lines (entry_id, line_no, org_id, account_id, debit_fils, credit_fils, "
-                        "description) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                        {id, ++lineNo, orgId, posting.accountId, posting.amount > 0 ? posting.amount : 0,
-                         posting.amount < 0 ? -posting.amount : 0, posting.description});
+        const auto &tax = posting.tax;
+        session.execute(
+            "INSERT INTO journal_lines (entry_id, line_no, org_id, account_id, debit_fils, credit_fils, description, "
+            "entry_date, party_id, tax_treatment, tax_rate, vat_box, tax_role, emirate, counterparty_trn, "
+            "counterparty_country, source_line) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {id, ++lineNo, orgId, posting.accountId, posting.amount > 0 ? posting.amount : 0,
+             posting.amount < 0 ? -posting.amount : 0, posting.description, entry.date, posting.partyId,
+             orNull(tax, [](const TaxFacts &t) { return t.treatment; }),
+             orNull(tax, [](const TaxFacts &t) { return t.rate; }),
+             orNull(tax, [](const TaxFacts &t) { return t.box; }),
+             orNull(tax, [](const TaxFacts &t) { return t.role; }),
+             orNull(tax, [](const TaxFacts &t) { return t.emirate; }),
+             orNull(tax, [](const TaxFacts &t) { return t.counterpartyTrn; }),
+             orNull(tax, [](const TaxFacts &t) { return t.counterpartyCountry; }),
+             tax && tax->sourceLine >= 0 ? store::Value{std::int64_t{tax->sourceLine}} : store::Value{nullptr}});
     }
     return id;
 }
@@ -47,11 +66,23 @@ int reverseEntries(store::Session &session, const std::string &orgId, const std:
     for (const auto &original : originals) {
         const auto &originalId = original.text(0);
         auto mirror = reversal;
-        for (const auto &line :
-             session.query("SELECT account_id, debit_fils, credit_fils, description FROM journal_lines "
-                           "WHERE entry_id = ? ORDER BY line_no",
-                           {originalId})) {
-            mirror.postings.push_back({line.text(0), line.integer(2) - line.integer(1), line.text(3)});
+        const auto head =
+            session.query("SELECT currency, exchange_rate FROM journal_entries WHERE id = ?", {originalId});
+        mirror.currency = head.front().text(0);
+        mirror.exchangeRate = head.front().text(1);
+        for (const auto &line : session.query(
+                 "SELECT account_id, debit_fils, credit_fils, description, party_id, tax_treatment, tax_rate, vat_box, "
+                 "tax_role, emirate, counterparty_trn, counterparty_country, source_line FROM journal_lines "
+                 "WHERE entry_id = ? ORDER BY line_no",
+                 {originalId})) {
+            Posting posting{line.text(0), line.integer(2) - line.integer(1), line.text(3), line.text(4), {}};
+            if (!line.isNull(5)) {
+                posting.tax = TaxFacts{line.text(5),  line.text(6),
+                                       line.text(7),  line.text(8),
+                                       line.text(9),  line.text(10),
+                                       line.text(11), line.isNull(12) ? -1 : static_cast<int>(line.integer(12))};
+            }
+            mirror.postings.push_back(std::move(posting));
         }
         const auto id = postEntry(session, orgId, mirror, now);
         session.execute("UPDATE journal_entries SET reverses = ? WHERE id = ?", {originalId, id});

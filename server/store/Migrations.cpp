@@ -246,6 +246,32 @@ const std::vector<Migration> &migrations()
              "ALTER TABLE files ADD COLUMN category TEXT NOT NULL DEFAULT ''",
              "ALTER TABLE files ADD COLUMN doc_type TEXT NOT NULL DEFAULT ''",
          }},
+        // Tax facts on journal lines, so that the VAT return, the audit file and every
+        // report are queries over the ledger: treatment, rate, VAT 201 box, the line's
+        // role (the taxable amount or the tax), emirate, the counterparty and the source
+        // line. Each line also carries its party (the receivable and payable sub-ledgers)
+        // and its entry's date (period reports read lines without joining entries); each
+        // entry its currency and exact exchange rate.
+        {22,
+         {
+             "ALTER TABLE journal_lines ADD COLUMN entry_date TEXT NOT NULL DEFAULT ''",
+             "ALTER TABLE journal_lines ADD COLUMN party_id TEXT NOT NULL DEFAULT ''",
+             "ALTER TABLE journal_lines ADD COLUMN tax_treatment TEXT",
+             "ALTER TABLE journal_lines ADD COLUMN tax_rate TEXT",
+             "ALTER TABLE journal_lines ADD COLUMN vat_box TEXT",
+             "ALTER TABLE journal_lines ADD COLUMN tax_role TEXT",
+             "ALTER TABLE journal_lines ADD COLUMN emirate TEXT",
+             "ALTER TABLE journal_lines ADD COLUMN counterparty_trn TEXT",
+             "ALTER TABLE journal_lines ADD COLUMN counterparty_country TEXT",
+             "ALTER TABLE journal_lines ADD COLUMN source_line INTEGER",
+             "UPDATE journal_lines SET entry_date = (SELECT e.entry_date FROM journal_entries e "
+             "WHERE e.id = journal_lines.entry_id)",
+             "ALTER TABLE journal_entries ADD COLUMN currency TEXT NOT NULL DEFAULT ''",
+             "ALTER TABLE journal_entries ADD COLUMN exchange_rate TEXT NOT NULL DEFAULT '1'",
+             "CREATE INDEX journal_lines_period ON journal_lines(org_id, entry_date, account_id)",
+             "CREATE INDEX journal_lines_party ON journal_lines(org_id, party_id)",
+             "CREATE INDEX journal_lines_vat ON journal_lines(org_id, vat_box, entry_date)",
+         }},
     };
     return list;
 }
