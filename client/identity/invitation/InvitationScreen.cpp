@@ -3,7 +3,8 @@
 
 #include "identity/invitation/InvitationModel.h"
 #include "identity/widgets/AuthPage.h"
-#include "identity/widgets/Controls.h"
+#include "identity/widgets/PromptLink.h"
+#include "kit/widgets/Controls.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -14,6 +15,10 @@
 #include <QVBoxLayout>
 
 namespace tamarel::identity {
+
+using kit::clearLayout;
+using kit::makeButton;
+using kit::makeLabel;
 
 InvitationScreen::InvitationScreen(app::ClientContext &context, const app::RouteMatch &match)
     : InvitationScreen(context, match.location)

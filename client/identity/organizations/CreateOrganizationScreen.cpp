@@ -3,7 +3,7 @@
 
 #include "identity/organizations/CreateOrganizationModel.h"
 #include "identity/widgets/AuthPage.h"
-#include "identity/widgets/Controls.h"
+#include "kit/widgets/Controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +12,12 @@
 #include <QVBoxLayout>
 
 namespace tamarel::identity {
+
+using kit::addField;
+using kit::makeButton;
+using kit::makeInput;
+using kit::makeLabel;
+using kit::setButtonText;
 
 CreateOrganizationScreen::CreateOrganizationScreen(app::ClientContext &context, const app::RouteMatch &match)
     : CreateOrganizationScreen(context, match.location)

@@ -2,8 +2,9 @@
 #include "app/routes/RoutePattern.h"
 
 #include "identity/profile/ProfileModel.h"
-#include "identity/widgets/Controls.h"
-#include "identity/widgets/Page.h"
+#include "identity/widgets/RoleBadge.h"
+#include "kit/widgets/Controls.h"
+#include "kit/widgets/Page.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +16,15 @@
 #include <QVBoxLayout>
 
 namespace tamarel::identity {
+
+using kit::Card;
+using kit::clearLayout;
+using kit::makeAvatar;
+using kit::makeButton;
+using kit::makeInput;
+using kit::makeLabel;
+using kit::makeScrollingPage;
+using kit::setButtonText;
 
 ProfileScreen::ProfileScreen(app::ClientContext &context, const app::RouteMatch &match)
     : ProfileScreen(context, match.location)

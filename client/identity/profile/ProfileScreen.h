@@ -12,9 +12,12 @@ struct ClientContext;
 struct RouteMatch;
 } // namespace tamarel::app
 
+namespace tamarel::kit {
+class Card;
+}
+
 namespace tamarel::identity {
 
-class Card;
 class ProfileModel;
 
 // "/profile": account, login e-mail, trusted devices and organizations.
@@ -42,8 +45,8 @@ private:
     QLabel *m_accountRole;
     QLineEdit *m_email;
     QPushButton *m_save;
-    Card *m_devices;
-    Card *m_organizations;
+    kit::Card *m_devices;
+    kit::Card *m_organizations;
     QPushButton *m_settings;
 };
 

@@ -4,9 +4,9 @@
 #include "identity/reset/PasswordResetModel.h"
 #include "identity/widgets/AuthPage.h"
 #include "identity/widgets/CodeInput.h"
-#include "identity/widgets/Controls.h"
 #include "identity/widgets/PasswordInput.h"
 #include "identity/widgets/PasswordRulesList.h"
+#include "kit/widgets/Controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +16,13 @@
 #include <QVBoxLayout>
 
 namespace tamarel::identity {
+
+using kit::addField;
+using kit::makeButton;
+using kit::makeInput;
+using kit::makeLabel;
+using kit::makePlain;
+using kit::setButtonText;
 
 PasswordResetScreen::PasswordResetScreen(app::ClientContext &context, const app::RouteMatch &match)
     : PasswordResetScreen(context, match.location)

@@ -5,8 +5,9 @@
 #include "core/date/Dates.h"
 #include "identity/settings/MembersModel.h"
 #include "identity/settings/OrganizationSettingsModel.h"
-#include "identity/widgets/Controls.h"
-#include "identity/widgets/Page.h"
+#include "identity/widgets/RoleBadge.h"
+#include "kit/widgets/Controls.h"
+#include "kit/widgets/Page.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,6 +19,15 @@
 #include <QVBoxLayout>
 
 namespace tamarel::identity {
+
+using kit::Card;
+using kit::clearLayout;
+using kit::makeAvatar;
+using kit::makeButton;
+using kit::makeInput;
+using kit::makeLabel;
+using kit::makeScrollingPage;
+using kit::setButtonText;
 namespace {
 
 QList<core::SelectOption> roleOptions(const QStringList &roles)

@@ -12,9 +12,12 @@ namespace tamarel::core {
 class CustomSelect;
 }
 
+namespace tamarel::kit {
+class Card;
+}
+
 namespace tamarel::identity {
 
-class Card;
 class MembersModel;
 
 // The members tab: invite, members and pending invitations.
@@ -29,14 +32,14 @@ private:
     void fillInvitations();
 
     MembersModel &m_model;
-    Card *m_invite;
+    kit::Card *m_invite;
     QLineEdit *m_email;
     core::CustomSelect *m_role;
     QPushButton *m_send;
     QFrame *m_linkBox;
     QLineEdit *m_link;
-    Card *m_members;
-    Card *m_invitations;
+    kit::Card *m_members;
+    kit::Card *m_invitations;
 };
 
 } // namespace tamarel::identity

@@ -5,8 +5,8 @@
 #include "identity/settings/MembersTab.h"
 #include "identity/settings/SettingsTab.h"
 #include "identity/settings/SettingsTabModel.h"
-#include "identity/widgets/Controls.h"
-#include "identity/widgets/Page.h"
+#include "kit/widgets/Controls.h"
+#include "kit/widgets/Page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +18,11 @@
 #include <QVBoxLayout>
 
 namespace tamarel::identity {
+
+using kit::Card;
+using kit::makeButton;
+using kit::makeLabel;
+using kit::makeScrollingPage;
 
 OrganizationSettingsScreen::OrganizationSettingsScreen(app::ClientContext &context, const app::RouteMatch &match)
     : OrganizationSettingsScreen(context, match.location)

@@ -2,8 +2,8 @@
 
 #include "identity/settings/OrganizationSettingsModel.h"
 #include "identity/settings/SettingsTabModel.h"
-#include "identity/widgets/Controls.h"
-#include "identity/widgets/Page.h"
+#include "kit/widgets/Controls.h"
+#include "kit/widgets/Page.h"
 
 #include <QDoubleValidator>
 #include <QFileDialog>
@@ -18,6 +18,16 @@
 #include <QVBoxLayout>
 
 namespace tamarel::identity {
+
+using kit::addField;
+using kit::Card;
+using kit::clearLayout;
+using kit::makeButton;
+using kit::makeInput;
+using kit::makeLabel;
+using kit::makePlain;
+using kit::makeScrollingPage;
+using kit::setButtonText;
 namespace {
 
 QString chooseImage(QWidget *parent)

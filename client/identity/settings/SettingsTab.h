@@ -9,9 +9,12 @@ class QPushButton;
 class QSpinBox;
 class QHBoxLayout;
 
+namespace tamarel::kit {
+class Card;
+}
+
 namespace tamarel::identity {
 
-class Card;
 class SettingsTabModel;
 
 // The settings tab, top to bottom: app updates, general settings, letterhead,
@@ -22,13 +25,13 @@ public:
     explicit SettingsTab(SettingsTabModel &model, QWidget *parent = nullptr);
 
 private:
-    Card *buildUpdates(QWidget *page);
-    Card *buildGeneral(QWidget *page);
-    Card *buildLetterhead(QWidget *page);
-    Card *buildStamp(QWidget *page);
-    Card *buildSalutations(QWidget *page);
-    Card *buildTarget(QWidget *page);
-    Card *buildDanger(QWidget *page);
+    kit::Card *buildUpdates(QWidget *page);
+    kit::Card *buildGeneral(QWidget *page);
+    kit::Card *buildLetterhead(QWidget *page);
+    kit::Card *buildStamp(QWidget *page);
+    kit::Card *buildSalutations(QWidget *page);
+    kit::Card *buildTarget(QWidget *page);
+    kit::Card *buildDanger(QWidget *page);
     void refresh();
     void showPreview(QLabel *preview, QLabel *empty, const QString &dataUrl, int maxHeight);
     void fillSalutations();
@@ -54,14 +57,14 @@ private:
     QPushButton *m_uploadStamp = nullptr;
     QPushButton *m_saveStamp = nullptr;
     QPushButton *m_removeStamp = nullptr;
-    Card *m_salutationsCard = nullptr;
+    kit::Card *m_salutationsCard = nullptr;
     QHBoxLayout *m_chips = nullptr;
     QLineEdit *m_newSalutation = nullptr;
     QPushButton *m_addSalutation = nullptr;
-    Card *m_targetCard = nullptr;
+    kit::Card *m_targetCard = nullptr;
     QLineEdit *m_target = nullptr;
     QPushButton *m_saveTarget = nullptr;
-    Card *m_danger = nullptr;
+    kit::Card *m_danger = nullptr;
 };
 
 } // namespace tamarel::identity

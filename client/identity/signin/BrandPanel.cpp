@@ -1,7 +1,7 @@
 #include "identity/signin/BrandPanel.h"
 
 #include "identity/widgets/AuthPage.h"
-#include "identity/widgets/Controls.h"
+#include "kit/widgets/Controls.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 namespace tamarel::identity {
+
+using kit::makeLabel;
 namespace {
 
 struct Figure {

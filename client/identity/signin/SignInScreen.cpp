@@ -5,8 +5,9 @@
 #include "identity/signin/SignInModel.h"
 #include "identity/widgets/AuthPage.h"
 #include "identity/widgets/CodeInput.h"
-#include "identity/widgets/Controls.h"
 #include "identity/widgets/PasswordInput.h"
+#include "identity/widgets/PromptLink.h"
+#include "kit/widgets/Controls.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -19,6 +20,13 @@
 #include <QVBoxLayout>
 
 namespace tamarel::identity {
+
+using kit::addField;
+using kit::makeButton;
+using kit::makeInput;
+using kit::makeLabel;
+using kit::makePlain;
+using kit::setButtonText;
 
 SignInScreen::SignInScreen(app::ClientContext &context, const app::RouteMatch &match)
     : SignInScreen(context, match.location)

@@ -3,9 +3,10 @@
 
 #include "identity/signup/SignUpModel.h"
 #include "identity/widgets/AuthPage.h"
-#include "identity/widgets/Controls.h"
 #include "identity/widgets/PasswordInput.h"
 #include "identity/widgets/PasswordRulesList.h"
+#include "identity/widgets/PromptLink.h"
+#include "kit/widgets/Controls.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,12 @@
 #include <QVBoxLayout>
 
 namespace tamarel::identity {
+
+using kit::addField;
+using kit::makeButton;
+using kit::makeInput;
+using kit::makeLabel;
+using kit::setButtonText;
 
 SignUpScreen::SignUpScreen(app::ClientContext &context, const app::RouteMatch &match)
     : SignUpScreen(context, match.location)

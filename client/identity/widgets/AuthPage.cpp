@@ -1,6 +1,6 @@
 #include "identity/widgets/AuthPage.h"
 
-#include "identity/widgets/Controls.h"
+#include "kit/widgets/Controls.h"
 #include "shell/assets/AssetTable.h"
 
 #include <QFrame>
@@ -11,6 +11,9 @@
 #include <QVBoxLayout>
 
 namespace tamarel::identity {
+
+using kit::makeLabel;
+using kit::makePlain;
 
 QPixmap productMark(int size)
 {

@@ -1,6 +1,6 @@
 #include "identity/widgets/PasswordInput.h"
 
-#include "identity/widgets/Controls.h"
+#include "kit/widgets/Controls.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -8,6 +8,9 @@
 #include <QPushButton>
 
 namespace tamarel::identity {
+
+using kit::makeButton;
+using kit::setButtonText;
 
 PasswordInput::PasswordInput(const QString &label, const QString &placeholder, QWidget *parent)
     : QFrame(parent)

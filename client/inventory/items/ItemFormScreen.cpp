@@ -5,10 +5,10 @@
 #include "core/controls/CustomSelect.h"
 #include "core/guard/FormGuard.h"
 #include "core/guard/UnsavedChangesGuard.h"
-#include "identity/widgets/Controls.h"
-#include "identity/widgets/Page.h"
 #include "inventory/items/ItemFormModel.h"
 #include "inventory/items/ItemUnits.h"
+#include "kit/widgets/Controls.h"
+#include "kit/widgets/Page.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -25,10 +25,10 @@
 
 namespace tamarel::inventory {
 
-using identity::addField;
-using identity::Card;
-using identity::makeButton;
-using identity::makeLabel;
+using kit::addField;
+using kit::Card;
+using kit::makeButton;
+using kit::makeLabel;
 
 namespace {
 
@@ -63,7 +63,7 @@ ItemFormScreen::ItemFormScreen(app::ClientContext &context, const QString &itemI
     , m_model(new ItemFormModel(context, itemId, identity::timerSchedule(this), this))
     , m_guard(new core::FormGuard(core::unsavedChanges(), this))
 {
-    QVBoxLayout *column = identity::makeScrollingPage(this, 1180);
+    QVBoxLayout *column = kit::makeScrollingPage(this, 1180);
     QWidget *page = column->parentWidget();
 
     auto *heading = new QHBoxLayout;
@@ -105,12 +105,12 @@ ItemFormScreen::ItemFormScreen(app::ClientContext &context, const QString &itemI
                                                      QStringLiteral(" ")));
     ids->addLayout(nameCell, 0, 0, 1, 2);
     auto *codeCell = new QVBoxLayout;
-    auto *codeBox = identity::makePlain(identityCard);
+    auto *codeBox = kit::makePlain(identityCard);
     auto *codeRow = new QHBoxLayout(codeBox);
     codeRow->setContentsMargins(0, 0, 0, 0);
     codeRow->setSpacing(4);
     m_codeLead = makeLabel({}, QStringLiteral("code"), codeBox);
-    m_code = identity::makeInput(QStringLiteral("Item Code (SKU)"), QStringLiteral("ITM-001"), codeBox);
+    m_code = kit::makeInput(QStringLiteral("Item Code (SKU)"), QStringLiteral("ITM-001"), codeBox);
     codeRow->addWidget(m_codeLead);
     codeRow->addWidget(m_code, 1);
     m_errors.insert(QStringLiteral("item_code"),
@@ -212,7 +212,7 @@ ItemFormScreen::ItemFormScreen(app::ClientContext &context, const QString &itemI
     m_trackingNote = makeLabel({}, QStringLiteral("hint"), stock);
     m_trackingNote->setWordWrap(true);
     stock->body()->addWidget(m_trackingNote);
-    m_trackingFields = identity::makePlain(stock);
+    m_trackingFields = kit::makePlain(stock);
     auto *tracked = new QGridLayout(m_trackingFields);
     tracked->setContentsMargins(0, 0, 0, 0);
     tracked->setHorizontalSpacing(12);
@@ -254,7 +254,7 @@ ItemFormScreen::ItemFormScreen(app::ClientContext &context, const QString &itemI
     auto *side = new QVBoxLayout;
     auto *preview = new Card(QStringLiteral("Preview"), {}, page);
     auto *who = new QHBoxLayout;
-    m_previewAvatar = identity::makeAvatar({}, 48, preview);
+    m_previewAvatar = kit::makeAvatar({}, 48, preview);
     who->addWidget(m_previewAvatar);
     m_previewName = makeLabel({}, QStringLiteral("factValue"), preview);
     m_previewName->setWordWrap(true);
@@ -301,7 +301,7 @@ ItemFormScreen::ItemFormScreen(app::ClientContext &context, const QString &itemI
 
 QLineEdit *ItemFormScreen::input(const QString &key, const QString &label, const QString &placeholder, QWidget *parent)
 {
-    auto *edit = identity::makeInput(label, placeholder, parent);
+    auto *edit = kit::makeInput(label, placeholder, parent);
     m_inputs.insert(key, edit);
     connect(edit, &QLineEdit::textEdited, m_model, [this, key](const QString &text) { m_model->setText(key, text); });
     return edit;
@@ -352,9 +352,9 @@ void ItemFormScreen::refresh()
 {
     const bool editing = m_model->editing();
     const bool narrow = width() < kNarrow;
-    identity::setButtonText(m_save, m_model->saving() ? QStringLiteral("Saving…")
-                                    : editing ? (narrow ? QStringLiteral("Update") : QStringLiteral("Update Item"))
-                                              : (narrow ? QStringLiteral("Save") : QStringLiteral("Save Item")));
+    kit::setButtonText(m_save, m_model->saving() ? QStringLiteral("Saving…")
+                               : editing         ? (narrow ? QStringLiteral("Update") : QStringLiteral("Update Item"))
+                                                 : (narrow ? QStringLiteral("Save") : QStringLiteral("Save Item")));
     m_save->setEnabled(!m_model->saving());
     const bool goods = m_model->text(QStringLiteral("type")) != QStringLiteral("service");
     m_goods->setChecked(goods);

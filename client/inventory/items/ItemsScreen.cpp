@@ -5,11 +5,11 @@
 #include "core/csv/CsvImportModal.h"
 #include "core/csv/CsvImportModel.h"
 #include "core/dialog/ModalOverlay.h"
-#include "identity/widgets/Controls.h"
-#include "identity/widgets/Page.h"
 #include "inventory/items/ItemCatalogueModel.h"
 #include "inventory/items/ItemImport.h"
 #include "inventory/items/StockStatus.h"
+#include "kit/widgets/Controls.h"
+#include "kit/widgets/Page.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,8 +22,8 @@
 
 namespace tamarel::inventory {
 
-using identity::makeButton;
-using identity::makeLabel;
+using kit::makeButton;
+using kit::makeLabel;
 
 ItemsScreen::ItemsScreen(app::ClientContext &context, const app::RouteMatch &)
     : ItemsScreen(context)
@@ -35,7 +35,7 @@ ItemsScreen::ItemsScreen(app::ClientContext &context, QWidget *parent)
     , m_model(new ItemCatalogueModel(context, this))
     , m_importModel(new core::csv::CsvImportModel(context.service, itemImportTarget(), this))
 {
-    QVBoxLayout *column = identity::makeScrollingPage(this, 1100);
+    QVBoxLayout *column = kit::makeScrollingPage(this, 1100);
     QWidget *page = column->parentWidget();
 
     auto *heading = new QHBoxLayout;
@@ -63,8 +63,7 @@ ItemsScreen::ItemsScreen(app::ClientContext &context, QWidget *parent)
     auto *listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(18, 16, 18, 16);
     listColumn->setSpacing(12);
-    auto *search =
-        identity::makeInput(QStringLiteral("Search items"), QStringLiteral("Search name, code, brand…"), list);
+    auto *search = kit::makeInput(QStringLiteral("Search items"), QStringLiteral("Search name, code, brand…"), list);
     search->setClearButtonEnabled(true);
     listColumn->addWidget(search);
     m_tabs = new QHBoxLayout;
@@ -109,7 +108,7 @@ ItemsScreen::ItemsScreen(app::ClientContext &context, QWidget *parent)
 void ItemsScreen::refresh()
 {
     m_header->setText(m_model->headerLine());
-    identity::clearLayout(m_figures);
+    kit::clearLayout(m_figures);
     const std::pair<QString, std::pair<QString, QString>> figures[]{
         {QStringLiteral("Total SKUs"), {m_model->totalSkus(), QString()}},
         {QStringLiteral("In stock"), {m_model->inStock(), m_model->inStockShare()}},
@@ -133,12 +132,12 @@ void ItemsScreen::refresh()
     const QStringList tabs = ItemCatalogueModel::tabs();
     for (int i = 0; i < tabs.size(); ++i) {
         auto *pill = qobject_cast<QPushButton *>(m_tabs->itemAt(i)->widget());
-        identity::setButtonText(pill, ItemCatalogueModel::tabLabel(tabs[i]) + QStringLiteral(" (") +
-                                          QString::number(m_model->countIn(tabs[i])) + u')');
+        kit::setButtonText(pill, ItemCatalogueModel::tabLabel(tabs[i]) + QStringLiteral(" (") +
+                                     QString::number(m_model->countIn(tabs[i])) + u')');
         pill->setChecked(tabs[i] == m_model->tab());
     }
 
-    identity::clearLayout(m_rows);
+    kit::clearLayout(m_rows);
     const ItemListLoader &loader = m_model->loader();
     const QList<QJsonObject> shown = m_model->shown();
     if (loader.loading())
@@ -162,7 +161,7 @@ void ItemsScreen::refresh()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(14, 8, 14, 8);
         line->setSpacing(12);
-        line->addWidget(identity::makeAvatar(item.value(u"name").toString().left(2).toUpper(), 36, row));
+        line->addWidget(kit::makeAvatar(item.value(u"name").toString().left(2).toUpper(), 36, row));
         auto *text = new QVBoxLayout;
         text->setSpacing(2);
         text->addWidget(makeLabel(item.value(u"name").toString(), QStringLiteral("factValue"), row));

@@ -1,4 +1,4 @@
-#include "identity/widgets/Controls.h"
+#include "kit/widgets/Controls.h"
 
 #include "core/controls/FieldButton.h"
 
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tamarel::identity {
+namespace tamarel::kit {
 
 QLabel *makeLabel(const QString &text, const QString &role, QWidget *parent)
 {
@@ -71,19 +71,6 @@ QLabel *addField(QVBoxLayout *column, const QString &label, QWidget *control, co
     return help;
 }
 
-QPushButton *addPromptLink(QVBoxLayout *column, const QString &prompt, const QString &link)
-{
-    auto *row = new QHBoxLayout;
-    row->setSpacing(2);
-    row->addStretch();
-    row->addWidget(makeLabel(prompt, QStringLiteral("muted"), column->parentWidget()));
-    auto *button = makeButton(link, QStringLiteral("textLink"), column->parentWidget());
-    row->addWidget(button);
-    row->addStretch();
-    column->addLayout(row);
-    return button;
-}
-
 void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
@@ -97,4 +84,4 @@ void clearLayout(QLayout *layout)
     }
 }
 
-} // namespace tamarel::identity
+} // namespace tamarel::kit

@@ -9,10 +9,10 @@ class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
-namespace tamarel::identity {
+namespace tamarel::kit {
 
-// The small vocabulary the identity screens are drawn with. Every control
-// carries its visible words as its accessible name.
+// The small vocabulary every screen is drawn with. Every control carries its
+// visible words as its accessible name.
 
 QLabel *makeLabel(const QString &text, const QString &role, QWidget *parent);
 QPushButton *makeButton(const QString &text, const QString &role, QWidget *parent);
@@ -26,10 +26,7 @@ QWidget *makePlain(QWidget *parent);
 // muted hint under it when given. Returns the hint label, if any.
 QLabel *addField(QVBoxLayout *column, const QString &label, QWidget *control, const QString &hint = {});
 
-// A line of text followed by a link-styled button, centred: "Don't have an account? Create one".
-QPushButton *addPromptLink(QVBoxLayout *column, const QString &prompt, const QString &link);
-
 // Deletes every item of a layout, widgets included.
 void clearLayout(QLayout *layout);
 
-} // namespace tamarel::identity
+} // namespace tamarel::kit

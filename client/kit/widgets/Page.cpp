@@ -1,13 +1,13 @@
-#include "identity/widgets/Page.h"
+#include "kit/widgets/Page.h"
 
-#include "identity/widgets/Controls.h"
+#include "kit/widgets/Controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace tamarel::identity {
+namespace tamarel::kit {
 
 Card::Card(const QString &title, const QString &text, QWidget *parent)
     : QFrame(parent)
@@ -65,19 +65,4 @@ QLabel *makeAvatar(const QString &letter, int size, QWidget *parent)
     return avatar;
 }
 
-QLabel *makeRoleBadge(const QString &role, const QString &text, QWidget *parent)
-{
-    auto *badge = makeLabel(text, QStringLiteral("roleBadge"), parent);
-    QString tone = QStringLiteral("grey");
-    if (role == QStringLiteral("owner"))
-        tone = QStringLiteral("amber");
-    else if (role == QStringLiteral("admin"))
-        tone = QStringLiteral("blue");
-    else if (role == QStringLiteral("sales_rep") || role == QStringLiteral("member"))
-        tone = QStringLiteral("green");
-    badge->setProperty("tone", tone);
-    badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    return badge;
-}
-
-} // namespace tamarel::identity
+} // namespace tamarel::kit

@@ -7,7 +7,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-namespace tamarel::identity {
+namespace tamarel::kit {
 
 // A card with a heading and an optional line under it; content goes into body().
 class Card : public QFrame {
@@ -30,7 +30,4 @@ QVBoxLayout *makeScrollingPage(QWidget *screen, int width);
 // A small round badge with a letter.
 QLabel *makeAvatar(const QString &letter, int size, QWidget *parent);
 
-// A role badge coloured by role: owner amber, admin blue, sales rep and member green, others grey.
-QLabel *makeRoleBadge(const QString &role, const QString &text, QWidget *parent);
-
-} // namespace tamarel::identity
+} // namespace tamarel::kit

@@ -1,11 +1,11 @@
-#include "identity/widgets/PillStrip.h"
+#include "kit/widgets/PillStrip.h"
 
-#include "identity/widgets/Controls.h"
+#include "kit/widgets/Controls.h"
 
 #include <QPushButton>
 #include <algorithm>
 
-namespace tamarel::identity {
+namespace tamarel::kit {
 
 namespace {
 
@@ -82,4 +82,4 @@ void PillStrip::resizeEvent(QResizeEvent *event)
     arrange(width(), true);
 }
 
-} // namespace tamarel::identity
+} // namespace tamarel::kit

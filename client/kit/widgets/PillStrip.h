@@ -5,7 +5,7 @@
 
 class QPushButton;
 
-namespace tamarel::identity {
+namespace tamarel::kit {
 
 // Checkable pills that wrap onto further rows when the width runs out.
 class PillStrip : public QWidget {
@@ -33,4 +33,4 @@ private:
     QList<QPushButton *> m_pills;
 };
 
-} // namespace tamarel::identity
+} // namespace tamarel::kit

@@ -7,9 +7,9 @@
 #include "core/controls/PhoneField.h"
 #include "core/guard/FormGuard.h"
 #include "core/guard/UnsavedChangesGuard.h"
-#include "core/money/Currencies.h"
-#include "identity/widgets/Controls.h"
-#include "identity/widgets/Page.h"
+#include "common/money/Currencies.h"
+#include "kit/widgets/Controls.h"
+#include "kit/widgets/Page.h"
 #include "sales/customers/CustomerFormModel.h"
 #include "sales/customers/CustomerRecord.h"
 
@@ -30,10 +30,10 @@
 
 namespace tamarel::sales {
 
-using identity::addField;
-using identity::Card;
-using identity::makeButton;
-using identity::makeLabel;
+using kit::addField;
+using kit::Card;
+using kit::makeButton;
+using kit::makeLabel;
 
 namespace {
 
@@ -49,7 +49,7 @@ QList<core::SelectOption> optionsOf(const QList<std::pair<QString, QString>> &pa
 
 QWidget *tabPage(QWidget *parent, QVBoxLayout **column)
 {
-    auto *page = identity::makePlain(parent);
+    auto *page = kit::makePlain(parent);
     *column = new QVBoxLayout(page);
     (*column)->setContentsMargins(4, 16, 4, 8);
     (*column)->setSpacing(12);
@@ -77,7 +77,7 @@ CustomerFormScreen::CustomerFormScreen(app::ClientContext &context, const QStrin
     , m_model(new CustomerFormModel(context, customerId, identity::timerSchedule(this), this))
     , m_guard(new core::FormGuard(core::unsavedChanges(), this))
 {
-    QVBoxLayout *column = identity::makeScrollingPage(this, 1180);
+    QVBoxLayout *column = kit::makeScrollingPage(this, 1180);
     QWidget *page = column->parentWidget();
 
     auto *heading = new QHBoxLayout;
@@ -106,7 +106,7 @@ CustomerFormScreen::CustomerFormScreen(app::ClientContext &context, const QStrin
     main->addWidget(type);
 
     auto *primary = new Card(QStringLiteral("Primary Contact"), {}, page);
-    m_individualFields = identity::makePlain(primary);
+    m_individualFields = kit::makePlain(primary);
     auto *individual = new QGridLayout(m_individualFields);
     individual->setContentsMargins(0, 0, 0, 0);
     individual->setHorizontalSpacing(12);
@@ -122,7 +122,7 @@ CustomerFormScreen::CustomerFormScreen(app::ClientContext &context, const QStrin
         individual->addLayout(cell, 0, i);
     }
     primary->body()->addWidget(m_individualFields);
-    m_businessFields = identity::makePlain(primary);
+    m_businessFields = kit::makePlain(primary);
     auto *business = new QVBoxLayout(m_businessFields);
     business->setContentsMargins(0, 0, 0, 0);
     addField(business, QStringLiteral("Company Name"),
@@ -191,7 +191,7 @@ CustomerFormScreen::CustomerFormScreen(app::ClientContext &context, const QStrin
     auto *preview = new Card(QStringLiteral("Preview"), {}, page);
     auto *who = new QHBoxLayout;
     who->setSpacing(12);
-    m_previewAvatar = identity::makeAvatar({}, 44, preview);
+    m_previewAvatar = kit::makeAvatar({}, 44, preview);
     who->addWidget(m_previewAvatar);
     auto *whoText = new QVBoxLayout;
     m_previewName = makeLabel({}, QStringLiteral("factValue"), preview);
@@ -247,7 +247,7 @@ CustomerFormScreen::~CustomerFormScreen()
 QLineEdit *CustomerFormScreen::textInput(const QString &key, const QString &label, const QString &placeholder,
                                          QWidget *parent)
 {
-    auto *input = identity::makeInput(label, placeholder, parent);
+    auto *input = kit::makeInput(label, placeholder, parent);
     m_inputs.insert(key, input);
     connect(input, &QLineEdit::textEdited, m_model, [this, key](const QString &text) { m_model->setText(key, text); });
     return input;
@@ -278,7 +278,7 @@ QWidget *CustomerFormScreen::buildFinance()
     grid->addLayout(terms, 1, 0);
     m_currency = new core::CustomSelect(page);
     QList<core::SelectOption> currencies;
-    for (const core::Currency &currency : core::isoCurrencies())
+    for (const money::Currency &currency : money::isoCurrencies())
         currencies.append({currency.code, currency.name + QStringLiteral(" (") + currency.code + u')'});
     m_currency->setOptions(currencies);
     auto *currency = new QVBoxLayout;
@@ -378,7 +378,7 @@ QWidget *CustomerFormScreen::buildTags()
     QVBoxLayout *column;
     QWidget *page = tabPage(m_tabs, &column);
     auto *row = new QHBoxLayout;
-    auto *input = identity::makeInput(QStringLiteral("Tag"), QStringLiteral("Type a tag and press Enter"), page);
+    auto *input = kit::makeInput(QStringLiteral("Tag"), QStringLiteral("Type a tag and press Enter"), page);
     auto *add = makeButton(QStringLiteral("Add Tag"), QString(), page);
     row->addWidget(input, 1);
     row->addWidget(add);
@@ -430,9 +430,9 @@ void CustomerFormScreen::fillInputs()
 void CustomerFormScreen::refresh()
 {
     m_title->setText(m_model->title());
-    identity::setButtonText(m_save, m_model->saving() ? QStringLiteral("Saving…")
-                                                      : (m_model->editing() ? QStringLiteral("Update Customer")
-                                                                            : QStringLiteral("Save Customer")));
+    kit::setButtonText(m_save, m_model->saving() ? QStringLiteral("Saving…")
+                                                 : (m_model->editing() ? QStringLiteral("Update Customer")
+                                                                       : QStringLiteral("Save Customer")));
     m_save->setEnabled(!m_model->saving());
     const bool business = m_model->isBusiness();
     m_business->setChecked(business);
@@ -455,7 +455,7 @@ void CustomerFormScreen::refresh()
     const QString company = m_model->text(QStringLiteral("companyName"));
     m_previewCompany->setText(company.isEmpty() ? QStringLiteral("—") : company);
     m_completion->setText(QString::number(m_model->profileCompletion()) + u'%');
-    identity::clearLayout(m_checklist);
+    kit::clearLayout(m_checklist);
     for (const auto &[label, done] : m_model->checklist()) {
         auto *line =
             makeLabel((done ? QStringLiteral("✓  ") : QStringLiteral("○  ")) + label,
@@ -472,7 +472,7 @@ void CustomerFormScreen::refresh()
 
 void CustomerFormScreen::fillContacts()
 {
-    identity::clearLayout(m_contacts);
+    kit::clearLayout(m_contacts);
     QWidget *parent = m_addContact->parentWidget();
     const QList<ContactPerson> &contacts = m_model->contacts();
     for (int i = 0; i < contacts.size(); ++i) {
@@ -485,7 +485,7 @@ void CustomerFormScreen::fillContacts()
         const QString labels[]{QStringLiteral("Name"), QStringLiteral("Email"), QStringLiteral("Phone")};
         const QString values[]{contacts[i].name, contacts[i].email, contacts[i].phone};
         for (int f = 0; f < 3; ++f) {
-            inputs[f] = identity::makeInput(labels[f], labels[f], card);
+            inputs[f] = kit::makeInput(labels[f], labels[f], card);
             inputs[f]->setText(values[f]);
             auto *cell = new QVBoxLayout;
             addField(cell, labels[f], inputs[f]);
@@ -502,13 +502,13 @@ void CustomerFormScreen::fillContacts()
         connect(remove, &QPushButton::clicked, m_model, [this, i] { m_model->removeContact(i); });
         m_contacts->addWidget(card);
     }
-    identity::setButtonText(m_addContact,
-                            contacts.isEmpty() ? QStringLiteral("Add Contact") : QStringLiteral("Add Another Contact"));
+    kit::setButtonText(m_addContact,
+                       contacts.isEmpty() ? QStringLiteral("Add Contact") : QStringLiteral("Add Another Contact"));
 }
 
 void CustomerFormScreen::fillTags()
 {
-    identity::clearLayout(m_tagChips);
+    kit::clearLayout(m_tagChips);
     const QStringList &tags = m_model->tags();
     for (int i = 0; i < tags.size(); ++i) {
         auto *chip = new QFrame(m_tabs);
@@ -526,7 +526,7 @@ void CustomerFormScreen::fillTags()
 
 void CustomerFormScreen::fillDocuments()
 {
-    identity::clearLayout(m_documents);
+    kit::clearLayout(m_documents);
     m_shownDocuments = m_model->documents();
     for (const DocumentKind &kind : documentKinds()) {
         auto *section = new QFrame(m_tabs);

@@ -1,9 +1,9 @@
 #include "sales/customers/CustomerWorkspace.h"
 
 #include "core/controls/ElidingLabel.h"
-#include "identity/widgets/Controls.h"
-#include "identity/widgets/Page.h"
-#include "identity/widgets/PillStrip.h"
+#include "kit/widgets/Controls.h"
+#include "kit/widgets/Page.h"
+#include "kit/widgets/PillStrip.h"
 #include "sales/customers/CustomerRecord.h"
 #include "sales/customers/WorkspaceControls.h"
 
@@ -19,8 +19,8 @@
 
 namespace tamarel::sales {
 
-using identity::makeButton;
-using identity::makeLabel;
+using kit::makeButton;
+using kit::makeLabel;
 
 namespace {
 
@@ -47,7 +47,7 @@ CustomerWorkspace::CustomerWorkspace(CustomerWorkspaceModel &model, QWidget *par
 
     auto *head = new QHBoxLayout;
     head->setSpacing(12);
-    m_avatar = identity::makeAvatar({}, 44, this);
+    m_avatar = kit::makeAvatar({}, 44, this);
     head->addWidget(m_avatar, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -95,7 +95,7 @@ CustomerWorkspace::CustomerWorkspace(CustomerWorkspaceModel &model, QWidget *par
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *body = identity::makePlain(scroll);
+    auto *body = kit::makePlain(scroll);
     auto *column = new QVBoxLayout(body);
     // The right margin keeps the content clear of the scroll bar.
     column->setContentsMargins(0, 4, 10, 18);
@@ -117,14 +117,14 @@ CustomerWorkspace::CustomerWorkspace(CustomerWorkspaceModel &model, QWidget *par
         m_tileViews.append(view);
     }
     column->addLayout(m_tiles);
-    m_tabs = new identity::PillStrip(body);
+    m_tabs = new kit::PillStrip(body);
     const auto tabs = CustomerWorkspaceModel::tabs();
     for (CustomerWorkspaceModel::Tab tab : tabs) {
         QPushButton *pill = m_tabs->addPill(m_model.tabLabel(tab), QStringLiteral("tab"));
         connect(pill, &QPushButton::clicked, &m_model, [this, tab] { m_model.setCurrentTab(tab); });
     }
     column->addWidget(m_tabs);
-    m_contentArea = identity::makePlain(body);
+    m_contentArea = kit::makePlain(body);
     m_content = new QVBoxLayout(m_contentArea);
     m_content->setContentsMargins(0, 0, 0, 0);
     m_content->setSpacing(10);
@@ -198,7 +198,7 @@ QLabel *CustomerWorkspace::emptyText(const QString &text)
 
 void CustomerWorkspace::fillTab()
 {
-    identity::clearLayout(m_content);
+    kit::clearLayout(m_content);
     using Tab = CustomerWorkspaceModel::Tab;
     const Tab tab = m_model.currentTab();
     if (m_model.loading(tab)) {

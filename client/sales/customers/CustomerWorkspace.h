@@ -14,9 +14,9 @@ class QVBoxLayout;
 namespace tamarel::core {
 class ElidingLabel;
 }
-namespace tamarel::identity {
+namespace tamarel::kit {
 class PillStrip;
-}
+} // namespace tamarel::kit
 
 namespace tamarel::sales {
 
@@ -60,7 +60,7 @@ private:
     };
     QGridLayout *m_tiles;
     QList<TileView> m_tileViews;
-    identity::PillStrip *m_tabs;
+    kit::PillStrip *m_tabs;
     QVBoxLayout *m_content;
     QWidget *m_contentArea;
     QHash<QString, QPixmap> m_previews; // drawn once per document

@@ -4,7 +4,7 @@
 #include "core/controls/ElidingLabel.h"
 #include "core/date/Dates.h"
 #include "core/money/MoneyText.h"
-#include "identity/widgets/Controls.h"
+#include "kit/widgets/Controls.h"
 #include "sales/customers/CustomerRecord.h"
 #include "sales/customers/WorkspaceControls.h"
 
@@ -21,8 +21,8 @@
 
 namespace tamarel::sales {
 
-using identity::makeButton;
-using identity::makeLabel;
+using kit::makeButton;
+using kit::makeLabel;
 using Fact = CustomerWorkspaceModel::Fact;
 
 namespace {

@@ -8,8 +8,8 @@
 #include "core/csv/CsvImportModel.h"
 #include "core/dialog/ModalOverlay.h"
 #include "core/service/ServiceClient.h"
-#include "identity/widgets/Controls.h"
-#include "identity/widgets/Page.h"
+#include "kit/widgets/Controls.h"
+#include "kit/widgets/Page.h"
 #include "sales/customers/CustomerImport.h"
 #include "sales/customers/CustomerListModel.h"
 #include "sales/customers/CustomerRecord.h"
@@ -32,8 +32,8 @@
 
 namespace tamarel::sales {
 
-using identity::makeButton;
-using identity::makeLabel;
+using kit::makeButton;
+using kit::makeLabel;
 
 namespace {
 
@@ -81,7 +81,7 @@ CustomersScreen::CustomersScreen(app::ClientContext &context, QWidget *parent)
     workspaceColumn->addWidget(m_workspace);
     m_workspacePane->hide();
 
-    QVBoxLayout *column = identity::makeScrollingPage(m_listPane, 1100);
+    QVBoxLayout *column = kit::makeScrollingPage(m_listPane, 1100);
     QWidget *page = column->parentWidget();
 
     m_heading = new QHBoxLayout;
@@ -125,8 +125,8 @@ CustomersScreen::CustomersScreen(app::ClientContext &context, QWidget *parent)
     listColumn->setContentsMargins(18, 16, 18, 16);
     listColumn->setSpacing(12);
 
-    m_search = identity::makeInput(QStringLiteral("Search customers"),
-                                   QStringLiteral("Search name, company, email, phone or code…"), list);
+    m_search = kit::makeInput(QStringLiteral("Search customers"),
+                              QStringLiteral("Search name, company, email, phone or code…"), list);
     m_search->setClearButtonEnabled(true);
     listColumn->addWidget(m_search);
     m_suggestions = new QFrame(list);
@@ -235,8 +235,7 @@ void CustomersScreen::refresh()
     m_total->setText(m_model->totalReceivablesText());
     m_average->setText(m_model->averageText());
     m_export->setVisible(m_model->canExport());
-    identity::setButtonText(m_direction,
-                            m_model->ascending() ? QStringLiteral("Ascending") : QStringLiteral("Descending"));
+    kit::setButtonText(m_direction, m_model->ascending() ? QStringLiteral("Ascending") : QStringLiteral("Descending"));
     const QStringList statuses = CustomerListModel::statusFilters();
     for (int i = 0; i < statuses.size(); ++i) {
         auto *pill = qobject_cast<QPushButton *>(m_pills->itemAt(i)->widget());
@@ -267,7 +266,7 @@ void CustomersScreen::refresh()
 
 void CustomersScreen::fillSuggestions()
 {
-    identity::clearLayout(m_suggestionList);
+    kit::clearLayout(m_suggestionList);
     m_suggestions->setVisible(m_model->searching());
     if (!m_model->searching())
         return;
@@ -290,7 +289,7 @@ void CustomersScreen::fillSuggestions()
 
 void CustomersScreen::fillRows()
 {
-    identity::clearLayout(m_rows);
+    kit::clearLayout(m_rows);
     if (m_model->state() != CustomerListModel::State::Ready)
         return;
     QWidget *parent = m_state->parentWidget();
@@ -307,8 +306,7 @@ void CustomersScreen::fillRows()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(14, 10, 14, 10);
         line->setSpacing(12);
-        line->addWidget(
-            identity::makeAvatar(customerInitials(customer.value(u"customerDisplayName").toString()), 38, row));
+        line->addWidget(kit::makeAvatar(customerInitials(customer.value(u"customerDisplayName").toString()), 38, row));
         auto *text = new QVBoxLayout;
         text->setSpacing(2);
         auto *nameLine = new QHBoxLayout;
@@ -378,7 +376,7 @@ void CustomersScreen::resizeEvent(QResizeEvent *event)
 
 void CustomersScreen::fillPager()
 {
-    identity::clearLayout(m_pages);
+    kit::clearLayout(m_pages);
     m_footer->setText(m_model->footerText());
     QWidget *parent = m_footer->parentWidget();
     for (int number : CustomerListModel::pageButtons(m_model->page(), m_model->pageCount())) {

@@ -1,6 +1,6 @@
 #include "sales/customers/WorkspaceControls.h"
 
-#include "identity/widgets/Controls.h"
+#include "kit/widgets/Controls.h"
 
 #include <QEvent>
 #include <QPainter>

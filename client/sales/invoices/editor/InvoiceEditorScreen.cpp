@@ -9,8 +9,8 @@
 #include "core/guard/FormGuard.h"
 #include "core/money/BaseCurrency.h"
 #include "core/service/ServiceClient.h"
-#include "identity/widgets/Controls.h"
-#include "identity/widgets/Page.h"
+#include "kit/widgets/Controls.h"
+#include "kit/widgets/Page.h"
 
 #include <QCompleter>
 #include <QDoubleValidator>
@@ -29,10 +29,10 @@
 
 namespace tamarel::sales {
 
-using identity::addField;
-using identity::makeButton;
-using identity::makeInput;
-using identity::makeLabel;
+using kit::addField;
+using kit::makeButton;
+using kit::makeInput;
+using kit::makeLabel;
 
 namespace {
 
@@ -107,9 +107,9 @@ InvoiceEditorScreen::InvoiceEditorScreen(app::ClientContext &context, QWidget *p
     connect(&m_controller, &InvoiceEditorController::busyChanged, this, [this](bool busy) {
         m_saveDraft->setEnabled(!busy);
         m_issue->setEnabled(!busy);
-        identity::setButtonText(m_issue, busy ? QStringLiteral("Saving…")
-                                              : (m_controller.isProforma() ? QStringLiteral("Save Proforma →")
-                                                                           : QStringLiteral("Issue Invoice →")));
+        kit::setButtonText(m_issue, busy ? QStringLiteral("Saving…")
+                                         : (m_controller.isProforma() ? QStringLiteral("Save Proforma →")
+                                                                      : QStringLiteral("Issue Invoice →")));
     });
     connect(&m_controller, &InvoiceEditorController::rateRequested, this, [this] { m_rate->setFocus(); });
     connect(&m_controller, &InvoiceEditorController::finished, this, [this] {
@@ -129,7 +129,7 @@ InvoiceEditorScreen::InvoiceEditorScreen(app::ClientContext &context, QWidget *p
 
 void InvoiceEditorScreen::build()
 {
-    QVBoxLayout *page = identity::makeScrollingPage(this, 1320);
+    QVBoxLayout *page = kit::makeScrollingPage(this, 1320);
     auto *header = new QHBoxLayout;
     header->setSpacing(10);
     m_heading = makeLabel({}, QStringLiteral("title"), this);
@@ -182,7 +182,7 @@ void InvoiceEditorScreen::build()
 
 QWidget *InvoiceEditorScreen::buildDetails()
 {
-    auto *card = new identity::Card(QStringLiteral("Invoice Details"), {}, this);
+    auto *card = new kit::Card(QStringLiteral("Invoice Details"), {}, this);
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(10);
@@ -208,7 +208,7 @@ QWidget *InvoiceEditorScreen::buildDetails()
     m_terms->setOptions(core::textOptions(money::invoiceTermLabels()));
     connect(m_terms, &core::CustomSelect::changed, &m_controller, &InvoiceEditorController::setTerms);
     cell(1, 1, QStringLiteral("Payment Terms"), m_terms);
-    m_rateRow = identity::makePlain(card);
+    m_rateRow = kit::makePlain(card);
     auto *rateBox = new QVBoxLayout(m_rateRow);
     rateBox->setContentsMargins(0, 0, 0, 0);
     m_rate = makeNumber(QStringLiteral("Exchange Rate"), {}, 1e9, m_rateRow);
@@ -228,7 +228,7 @@ QWidget *InvoiceEditorScreen::buildDetails()
 
 QWidget *InvoiceEditorScreen::buildParties()
 {
-    auto *card = new identity::Card(QStringLiteral("Parties"), {}, this);
+    auto *card = new kit::Card(QStringLiteral("Parties"), {}, this);
     auto *row = new QHBoxLayout;
     row->setSpacing(18);
     auto *from = new QVBoxLayout;
@@ -271,7 +271,7 @@ QWidget *InvoiceEditorScreen::buildParties()
 
 QWidget *InvoiceEditorScreen::buildLines()
 {
-    auto *card = new identity::Card(QStringLiteral("Line Items"), {}, this);
+    auto *card = new kit::Card(QStringLiteral("Line Items"), {}, this);
     auto *tabs = new QHBoxLayout;
     m_productsTab = makeButton(QStringLiteral("Products & Services"), QStringLiteral("tab"), card);
     m_chargesTab = makeButton(QStringLiteral("Expense Items"), QStringLiteral("tab"), card);
@@ -285,7 +285,7 @@ QWidget *InvoiceEditorScreen::buildLines()
     card->body()->addLayout(tabs);
     m_lineStack = new QStackedWidget(card);
     for (QGridLayout **grid : {&m_productGrid, &m_chargeGrid}) {
-        auto *pane = identity::makePlain(m_lineStack);
+        auto *pane = kit::makePlain(m_lineStack);
         auto *column = new QVBoxLayout(pane);
         column->setContentsMargins(0, 0, 0, 0);
         *grid = new QGridLayout;
@@ -313,7 +313,7 @@ QWidget *InvoiceEditorScreen::buildLines()
 
 QWidget *InvoiceEditorScreen::buildNotes()
 {
-    auto *card = new identity::Card(QStringLiteral("Notes & Attachments"), {}, this);
+    auto *card = new kit::Card(QStringLiteral("Notes & Attachments"), {}, this);
     m_customerNote = makeText(QStringLiteral("Customer Note (visible on invoice)"),
                               QStringLiteral("Thank you for your business!"), card);
     m_internalMemo = makeText(QStringLiteral("Internal Memo (not shown to customer)"),
@@ -329,14 +329,14 @@ QWidget *InvoiceEditorScreen::buildNotes()
 
 QWidget *InvoiceEditorScreen::buildSide()
 {
-    auto *side = identity::makePlain(this);
+    auto *side = kit::makePlain(this);
     side->setMinimumWidth(300);
     side->setMaximumWidth(360);
     auto *column = new QVBoxLayout(side);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    auto *status = new identity::Card(QStringLiteral("Status"), {}, side);
+    auto *status = new kit::Card(QStringLiteral("Status"), {}, side);
     auto *choice = new core::CustomSelect(status);
     choice->setOptions({{"draft", "Draft"}, {"pending", "Pending Approval"}, {"approved", "Approved"}});
     choice->setValue(m_controller.statusChoice());
@@ -345,7 +345,7 @@ QWidget *InvoiceEditorScreen::buildSide()
     status->body()->addWidget(choice);
     column->addWidget(status);
 
-    auto *completion = new identity::Card(QStringLiteral("Completion"), {}, side);
+    auto *completion = new kit::Card(QStringLiteral("Completion"), {}, side);
     auto *progressHead = new QHBoxLayout;
     progressHead->addWidget(makeLabel(QStringLiteral("Form progress"), QStringLiteral("muted"), completion), 1);
     m_progressText = makeLabel({}, {}, completion);
@@ -359,7 +359,7 @@ QWidget *InvoiceEditorScreen::buildSide()
     completion->body()->addWidget(m_progress);
     column->addWidget(completion);
 
-    auto *tax = new identity::Card(QStringLiteral("Tax Breakdown"), {}, side);
+    auto *tax = new kit::Card(QStringLiteral("Tax Breakdown"), {}, side);
     m_breakdown = new QVBoxLayout;
     m_breakdown->setSpacing(8);
     tax->body()->addLayout(m_breakdown);
@@ -375,7 +375,7 @@ QWidget *InvoiceEditorScreen::buildSide()
 
 void InvoiceEditorScreen::rebuildProducts()
 {
-    identity::clearLayout(m_productGrid);
+    kit::clearLayout(m_productGrid);
     m_productTotals.clear();
     QWidget *pane = m_productGrid->parentWidget();
     const auto &products = m_controller.lines().products();
@@ -460,12 +460,12 @@ void InvoiceEditorScreen::rebuildProducts()
 
 void InvoiceEditorScreen::rebuildCharges()
 {
-    identity::clearLayout(m_chargeGrid);
+    kit::clearLayout(m_chargeGrid);
     m_chargeTotals.clear();
     QWidget *pane = m_chargeGrid->parentWidget();
     const auto &charges = m_controller.lines().charges();
     const QString tab = QStringLiteral("Expense Items (%1)").arg(charges.size());
-    identity::setButtonText(m_chargesTab, tab);
+    kit::setButtonText(m_chargesTab, tab);
     if (charges.isEmpty()) {
         m_chargeGrid->addWidget(
             makeLabel(QStringLiteral("No expense items — click Add below"), QStringLiteral("muted"), pane), 0, 0, 1, 6);
@@ -522,8 +522,7 @@ void InvoiceEditorScreen::refreshFields()
     m_invoiceKind->setChecked(!proforma);
     m_proformaKind->setChecked(proforma);
     if (!m_controller.busy())
-        identity::setButtonText(m_issue,
-                                proforma ? QStringLiteral("Save Proforma →") : QStringLiteral("Issue Invoice →"));
+        kit::setButtonText(m_issue, proforma ? QStringLiteral("Save Proforma →") : QStringLiteral("Issue Invoice →"));
     setTextQuietly(m_number, m_controller.number());
     m_issueDate->setValue(m_controller.issueDate());
     m_dueDate->setValue(m_controller.dueDate());
@@ -575,7 +574,7 @@ void InvoiceEditorScreen::refreshTotals()
         m_productTotals[i]->setText(InvoiceLinesModel::cellAmount(lines.products()[i].amounts.total));
     for (int i = 0; i < m_chargeTotals.size() && i < lines.charges().size(); ++i)
         m_chargeTotals[i]->setText(InvoiceLinesModel::cellAmount(lines.charges()[i].amounts.total));
-    identity::clearLayout(m_breakdown);
+    kit::clearLayout(m_breakdown);
     QWidget *card = m_breakdown->parentWidget();
     for (const BreakdownRow &row : lines.breakdown()) {
         auto *line = new QHBoxLayout;

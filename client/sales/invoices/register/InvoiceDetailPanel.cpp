@@ -2,7 +2,7 @@
 
 #include "core/date/Dates.h"
 #include "core/money/MoneyText.h"
-#include "identity/widgets/Controls.h"
+#include "kit/widgets/Controls.h"
 #include "sales/invoices/register/InvoiceDetailTabs.h"
 
 #include <QButtonGroup>
@@ -15,8 +15,8 @@
 
 namespace tamarel::sales {
 
-using identity::makeButton;
-using identity::makeLabel;
+using kit::makeButton;
+using kit::makeLabel;
 
 namespace {
 
@@ -93,7 +93,7 @@ InvoiceDetailPanel::InvoiceDetailPanel(InvoiceDetailModel &model, QWidget *paren
     // The tab's content sits on the panel's own surface.
     scroll->setProperty("role", QStringLiteral("plain"));
     scroll->viewport()->setProperty("role", QStringLiteral("plain"));
-    auto *content = identity::makePlain(scroll);
+    auto *content = kit::makePlain(scroll);
     m_body = new QVBoxLayout(content);
     m_body->setContentsMargins(0, 6, 6, 4);
     m_body->setSpacing(10);
@@ -120,7 +120,7 @@ void InvoiceDetailPanel::refresh()
     m_status->setProperty("status", row.status);
     m_status->style()->unpolish(m_status);
     m_status->style()->polish(m_status);
-    identity::clearLayout(m_body);
+    kit::clearLayout(m_body);
     switch (m_tab) {
     case DetailTab::Overview:
         drawOverview();

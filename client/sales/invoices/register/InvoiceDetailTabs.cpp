@@ -1,7 +1,7 @@
 #include "sales/invoices/register/InvoiceDetailTabs.h"
 
 #include "core/money/MoneyText.h"
-#include "identity/widgets/Controls.h"
+#include "kit/widgets/Controls.h"
 #include "sales/invoices/register/InvoiceDetailModel.h"
 
 #include <QGridLayout>
@@ -12,8 +12,8 @@
 
 namespace tamarel::sales {
 
-using identity::makeButton;
-using identity::makeLabel;
+using kit::makeButton;
+using kit::makeLabel;
 
 namespace {
 

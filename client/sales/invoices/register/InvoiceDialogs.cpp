@@ -1,7 +1,7 @@
 #include "sales/invoices/register/InvoiceDialogs.h"
 
 #include "core/dialog/ModalOverlay.h"
-#include "identity/widgets/Controls.h"
+#include "kit/widgets/Controls.h"
 #include "sales/invoices/register/InvoiceActions.h"
 #include "sales/invoices/register/InvoiceRow.h"
 
@@ -30,9 +30,9 @@ DialogParts makeDialog(QWidget *window, QObject *owner, const QString &title, co
     QObject::connect(owner, &QObject::destroyed, dialog, [dialog] { delete dialog; });
     dialog->setTitle(title);
     dialog->setMessage(message);
-    field = identity::makeInput(fieldLabel, placeholder, dialog->card());
+    field = kit::makeInput(fieldLabel, placeholder, dialog->card());
     auto *fields = new QVBoxLayout;
-    identity::addField(fields, fieldLabel, field, fieldHint);
+    kit::addField(fields, fieldLabel, field, fieldHint);
     qobject_cast<QVBoxLayout *>(dialog->card()->layout())->insertLayout(2, fields);
     auto *cancel = dialog->addButton(QStringLiteral("Cancel"), QStringLiteral("ghost"));
     auto *confirm = dialog->addButton(confirmText, confirmRole);
@@ -51,13 +51,13 @@ void wireConfirm(const DialogParts &parts, const QString &idleText, const QStrin
     auto go = [=] {
         if (!confirm->isEnabled())
             return;
-        identity::setButtonText(confirm, busyText);
+        kit::setButtonText(confirm, busyText);
         confirm->setEnabled(false);
         call([=](bool ok) {
             if (!dialog)
                 return;
             if (!ok) {
-                identity::setButtonText(confirm, idleText);
+                kit::setButtonText(confirm, idleText);
                 confirm->setEnabled(true);
                 return;
             }

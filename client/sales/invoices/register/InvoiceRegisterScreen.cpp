@@ -12,8 +12,8 @@
 #include "core/permissions/Permissions.h"
 #include "core/realtime/RealtimeSubscription.h"
 #include "core/service/ServiceClient.h"
-#include "identity/widgets/Controls.h"
-#include "identity/widgets/PillStrip.h"
+#include "kit/widgets/Controls.h"
+#include "kit/widgets/PillStrip.h"
 #include "sales/invoices/register/InvoiceActions.h"
 #include "sales/invoices/register/InvoiceDetailPanel.h"
 #include "sales/invoices/register/InvoiceDialogs.h"
@@ -35,8 +35,8 @@
 
 namespace tamarel::sales {
 
-using identity::makeButton;
-using identity::makeLabel;
+using kit::makeButton;
+using kit::makeLabel;
 
 namespace {
 
@@ -138,8 +138,8 @@ void InvoiceRegisterScreen::build()
 
     auto *filters = new QHBoxLayout;
     filters->setSpacing(10);
-    m_search = identity::makeInput(QStringLiteral("Search invoice # or customer…"),
-                                   QStringLiteral("Search invoice # or customer…"), this);
+    m_search = kit::makeInput(QStringLiteral("Search invoice # or customer…"),
+                              QStringLiteral("Search invoice # or customer…"), this);
     connect(m_search, &QLineEdit::textChanged, &m_model, &InvoiceRegisterModel::setSearch);
     filters->addWidget(m_search, 1);
     m_sort = new core::CustomSelect(this);
@@ -155,7 +155,7 @@ void InvoiceRegisterScreen::build()
     filters->addWidget(m_sort);
     outer->addLayout(filters);
 
-    m_pills = new identity::PillStrip(this);
+    m_pills = new kit::PillStrip(this);
     for (const QString &status : kPillStatuses) {
         QPushButton *pill = m_pills->addPill({}, QStringLiteral("pill"));
         connect(pill, &QPushButton::clicked, this, [this, status] { m_model.setStatusFilter(status); });
@@ -395,7 +395,7 @@ void InvoiceRegisterScreen::refreshTable()
 void InvoiceRegisterScreen::refreshPager()
 {
     m_summary->setText(m_model.pageSummary());
-    identity::clearLayout(m_pager);
+    kit::clearLayout(m_pager);
     auto add = [this](const QString &text, int page, bool enabled, bool current) {
         auto *button = makeButton(text, QStringLiteral("pageButton"), this);
         button->setEnabled(enabled);

@@ -22,9 +22,9 @@ class CustomSelect;
 class Permissions;
 class RealtimeSubscription;
 } // namespace tamarel::core
-namespace tamarel::identity {
+namespace tamarel::kit {
 class PillStrip;
-}
+} // namespace tamarel::kit
 
 namespace tamarel::sales {
 
@@ -76,7 +76,7 @@ private:
     QPushButton *m_export = nullptr;
     QLineEdit *m_search = nullptr;
     core::CustomSelect *m_sort = nullptr;
-    identity::PillStrip *m_pills = nullptr;
+    kit::PillStrip *m_pills = nullptr;
     QFrame *m_selectionBar = nullptr;
     QLabel *m_selectionCount = nullptr;
     QPushButton *m_selectionExport = nullptr;

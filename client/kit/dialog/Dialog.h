@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace tamarel::core {
+class ModalOverlay;
+}
+
+namespace tamarel::kit {
+
+// A dialog with a title over its window: the screen fills body() and adds
+// buttons. Escape, the "✕" and a click outside close it (hide, not delete:
+// the screen keeps it and shows it again).
+class Dialog : public QObject {
+    Q_OBJECT
+public:
+    Dialog(QWidget *window, const QString &title, int width = 480);
+    ~Dialog() override;
+
+    QVBoxLayout *body() const { return m_body; }
+    QPushButton *addButton(const QString &text, const QString &role = {});
+    void setTitle(const QString &title);
+
+    void open(QWidget *focus = nullptr);
+    void close();
+    bool isOpen() const;
+    // Sizes the card again after its content changed.
+    void fit();
+    core::ModalOverlay *overlay() const { return m_overlay; }
+    // Where the body's widgets live.
+    QWidget *card() const;
+
+Q_SIGNALS:
+    void closed();
+
+private:
+    core::ModalOverlay *m_overlay;
+    QVBoxLayout *m_body;
+    int m_width;
+};
+
+} // namespace tamarel::kit

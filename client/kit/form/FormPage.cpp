@@ -1,0 +1,97 @@
+#include "kit/form/FormPage.h"
+
+#include "core/guard/FormGuard.h"
+#include "core/guard/UnsavedChangesGuard.h"
+#include "kit/widgets/Controls.h"
+#include "kit/widgets/Page.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tamarel::kit {
+
+FormPage::FormPage(const QString &title, const QString &saveText, QWidget *parent)
+    : QWidget(parent)
+    , m_saveText(saveText)
+{
+    QVBoxLayout *column = makeScrollingPage(this, 980);
+    QWidget *page = column->parentWidget();
+    auto *top = new QHBoxLayout;
+    top->setSpacing(10);
+    auto *back = makeButton(QStringLiteral("←"), QStringLiteral("ghost"), page);
+    back->setAccessibleName(QStringLiteral("Back"));
+    top->addWidget(back);
+    m_title = makeLabel(title, QStringLiteral("pageTitle"), page);
+    top->addWidget(m_title, 1);
+    column->addLayout(top);
+
+    auto *body = new QHBoxLayout;
+    body->setSpacing(16);
+    m_sections = new QVBoxLayout;
+    m_sections->setSpacing(16);
+    body->addLayout(m_sections, 3);
+    m_side = new QVBoxLayout;
+    m_side->setSpacing(12);
+    body->addLayout(m_side, 1);
+    column->addLayout(body);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    auto *cancel = makeButton(QStringLiteral("Cancel"), QStringLiteral("ghost"), page);
+    m_save = makeButton(saveText, QStringLiteral("primary"), page);
+    m_save->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_save);
+    column->addLayout(buttons);
+    column->addStretch();
+
+    m_guard = new core::FormGuard(core::unsavedChanges(), this);
+    auto leave = [this] { m_guard->leave([this] { Q_EMIT leaveRequested(); }); };
+    connect(back, &QPushButton::clicked, this, leave);
+    connect(cancel, &QPushButton::clicked, this, leave);
+    connect(m_save, &QPushButton::clicked, this, &FormPage::saveRequested);
+}
+
+FormPage::~FormPage() = default;
+
+Card *FormPage::addSection(const QString &title, const QString &text)
+{
+    auto *card = new Card(title, text, m_title->parentWidget());
+    m_sections->addWidget(card);
+    return card;
+}
+
+void FormPage::addField(Card *section, const QString &key, const QString &label, QWidget *control, const QString &hint)
+{
+    kit::addField(section->body(), label, control, hint);
+    auto *error = makeLabel({}, QStringLiteral("error"), section);
+    error->setWordWrap(true);
+    error->hide();
+    section->body()->addWidget(error);
+    m_errors.insert(key, error);
+}
+
+void FormPage::setFieldError(const QString &key, const QString &message)
+{
+    if (QLabel *error = m_errors.value(key)) {
+        error->setText(message);
+        error->setVisible(!message.isEmpty());
+    }
+}
+
+void FormPage::setSaving(bool saving, const QString &savingText)
+{
+    setButtonText(m_save, saving ? savingText : m_saveText);
+    m_save->setEnabled(!saving);
+}
+
+void FormPage::setSaveText(const QString &text)
+{
+    m_saveText = text;
+    setButtonText(m_save, text);
+}
+
+} // namespace tamarel::kit

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace tamarel::kit {
+
+// A screen's heading and the line under it, with the screen's buttons on the
+// right. The line wraps so that a narrow window keeps the buttons in view.
+class PageHeading : public QWidget {
+    Q_OBJECT
+public:
+    PageHeading(const QString &title, const QString &subtitle, QWidget *parent = nullptr);
+
+    QPushButton *addButton(const QString &text, const QString &role = {});
+    QLabel *title() const { return m_title; }
+
+private:
+    QLabel *m_title;
+    QHBoxLayout *m_buttons;
+};
+
+} // namespace tamarel::kit

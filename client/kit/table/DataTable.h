@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QTableView>
+
+namespace tamarel::kit {
+
+// The table every list and report is drawn in: no grid, no editing, rows as
+// tall as their content, a header that says which column was clicked, and
+// cells drawn from the roles of CellRoles.h with the style sheet's colours.
+class DataTable : public QTableView {
+    Q_OBJECT
+public:
+    DataTable(const QString &name, QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+    // Columns that take the spare width.
+    void stretchColumn(int column);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void rowClicked(int row, int column);
+    void headerClicked(int column);
+
+private:
+    void fitRows();
+};
+
+} // namespace tamarel::kit
