@@ -8,6 +8,9 @@
 #include "app/routes/SignInGuard.h"
 #include "documents/print/PrintPageScreen.h"
 #include "documents/print/PublicDocumentScreen.h"
+#include "finance/accounts/AccountFormScreen.h"
+#include "finance/accounts/ChartOfAccountsScreen.h"
+#include "finance/journal/JournalEntriesScreen.h"
 #include "identity/invitation/InvitationScreen.h"
 #include "identity/organizations/CreateOrganizationScreen.h"
 #include "identity/profile/ProfileScreen.h"
@@ -17,6 +20,10 @@
 #include "identity/signup/SignUpScreen.h"
 #include "inventory/items/ItemFormScreen.h"
 #include "inventory/items/ItemsScreen.h"
+#include "reports/statements/BalanceSheetScreen.h"
+#include "reports/statements/CashFlowScreen.h"
+#include "reports/statements/ProfitLossScreen.h"
+#include "reports/statements/TrialBalanceScreen.h"
 #include "sales/customers/CustomerFormScreen.h"
 #include "sales/customers/CustomersScreen.h"
 #include "sales/invoices/editor/InvoiceEditorScreen.h"
@@ -97,18 +104,18 @@ const Route kRoutes[]{
     {"/Purchase/Expenses/New", Guard::SignedIn, nullptr},
     {"/Purchase/PaymentsMade", Guard::SignedIn, nullptr},
 
-    {"/Finance/Accounts", Guard::SignedIn, nullptr},
-    {"/Finance/Accounts/New", Guard::SignedIn, nullptr},
-    {"/Finance/Accounts/:id/edit", Guard::SignedIn, nullptr},
-    {"/Finance/JournalEntries", Guard::SignedIn, nullptr},
+    {"/Finance/Accounts", Guard::SignedIn, makeScreen<finance::ChartOfAccountsScreen>},
+    {"/Finance/Accounts/New", Guard::SignedIn, makeScreen<finance::AccountFormScreen>},
+    {"/Finance/Accounts/:id/edit", Guard::SignedIn, makeScreen<finance::AccountFormScreen>},
+    {"/Finance/JournalEntries", Guard::SignedIn, makeScreen<finance::JournalEntriesScreen>},
     {"/Finance/BankReconciliation", Guard::SignedIn, nullptr},
     {"/Finance/ExchangeRates", Guard::SignedIn, nullptr},
 
     {"/Reports/vat", Guard::SignedIn, nullptr},
-    {"/Reports/trial-balance", Guard::SignedIn, nullptr},
-    {"/Reports/profit-loss", Guard::SignedIn, nullptr},
-    {"/Reports/balance-sheet", Guard::SignedIn, nullptr},
-    {"/Reports/cash-flow", Guard::SignedIn, nullptr},
+    {"/Reports/trial-balance", Guard::SignedIn, makeScreen<reports::TrialBalanceScreen>},
+    {"/Reports/profit-loss", Guard::SignedIn, makeScreen<reports::ProfitLossScreen>},
+    {"/Reports/balance-sheet", Guard::SignedIn, makeScreen<reports::BalanceSheetScreen>},
+    {"/Reports/cash-flow", Guard::SignedIn, makeScreen<reports::CashFlowScreen>},
     {"/Reports/sales", Guard::SignedIn, nullptr},
     {"/Reports/sales-by-emirate", Guard::SignedIn, nullptr},
     {"/Reports/purchases", Guard::SignedIn, nullptr},

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+namespace tamarel::app {
+struct ClientContext;
+}
+namespace tamarel::kit {
+class ListPage;
+class PeriodBar;
+} // namespace tamarel::kit
+
+namespace tamarel::finance {
+
+class JournalDraft;
+class JournalEntriesModel;
+class JournalEntryDialog;
+class JournalTable;
+
+// "/Finance/JournalEntries": the period's entries, each opening to its lines,
+// and " New Entry".
+class JournalEntriesScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit JournalEntriesScreen(app::ClientContext &context, QWidget *parent = nullptr);
+
+    JournalEntriesModel *model() const { return m_model; }
+    JournalDraft *draft() const { return m_draft; }
+    JournalEntryDialog *entryDialog();
+
+private:
+    void refresh();
+
+    JournalEntriesModel *m_model;
+    JournalDraft *m_draft;
+    JournalTable *m_rows;
+    kit::ListPage *m_page;
+    kit::PeriodBar *m_period;
+    JournalEntryDialog *m_dialog = nullptr;
+};
+
+} // namespace tamarel::finance

@@ -1,0 +1,153 @@
+// The journal and chart screens driven through their widgets against a live service.
+#include "OrganizationFixture.h"
+
+#include "core/dialog/ModalOverlay.h"
+#include "finance/accounts/AccountDialogs.h"
+#include "finance/accounts/ChartOfAccountsModel.h"
+#include "finance/accounts/ChartOfAccountsScreen.h"
+#include "finance/journal/JournalDraft.h"
+#include "finance/journal/JournalEntriesModel.h"
+#include "finance/journal/JournalEntriesScreen.h"
+#include "finance/journal/JournalEntryDialog.h"
+#include "kit/dialog/Dialog.h"
+#include "kit/table/DataTable.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tamarel;
+
+namespace {
+
+class FinanceViewTest : public OrganizationTest {
+protected:
+    void SetUp() override
+    {
+        OrganizationTest::SetUp();
+        ASSERT_TRUE(call("POST", QStringLiteral("/api/accounts/seed")).ok());
+        const auto reply = call("GET", QStringLiteral("/api/accounts/?limit=500"));
+        for (const QJsonValue &value : reply.data().toObject().value(u"accounts").toArray())
+            m_accounts.append(value.toObject());
+        ASSERT_GE(m_accounts.size(), 2);
+    }
+
+    // The dialog's boxes called `name`, in line order.
+    static QList<QLineEdit *> boxes(finance::JournalEntryDialog &dialog, const QString &name)
+    {
+        QList<QLineEdit *> out;
+        for (QLineEdit *edit : dialog.dialog()->card()->findChildren<QLineEdit *>()) {
+            if (edit->accessibleName() == name && !edit->isHidden())
+                out.append(edit);
+        }
+        std::sort(out.begin(), out.end(), [](QLineEdit *a, QLineEdit *b) { return a->y() < b->y(); });
+        return out;
+    }
+
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+    }
+
+    QList<QJsonObject> m_accounts;
+};
+
+TEST_F(FinanceViewTest, PostEntryEnablesOnlyWhenBalancedAndEscapeCloses)
+{
+    finance::JournalEntriesScreen screen(context());
+    screen.resize(1100, 760);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return !screen.model()->accounts().isEmpty(); }));
+    finance::JournalEntryDialog *dialog = screen.entryDialog();
+    dialog->open();
+    ASSERT_TRUE(dialog->dialog()->isOpen());
+    QPushButton *post = dialog->postButton();
+    EXPECT_FALSE(post->isEnabled());
+
+    type(boxes(*dialog, QStringLiteral("Debit"))[0], QStringLiteral("100"));
+    EXPECT_FALSE(post->isEnabled());
+    type(boxes(*dialog, QStringLiteral("Credit"))[1], QStringLiteral("99.99"));
+    EXPECT_FALSE(post->isEnabled());
+    bool outBy = false;
+    for (QLabel *label : dialog->dialog()->card()->findChildren<QLabel *>())
+        outBy |= label->text() == QStringLiteral("✕ out by AED 0.01");
+    EXPECT_TRUE(outBy);
+    type(boxes(*dialog, QStringLiteral("Credit"))[1], QStringLiteral("99.996"));
+    EXPECT_TRUE(post->isEnabled());
+
+    type(boxes(*dialog, QStringLiteral("Credit"))[0], QStringLiteral("5"));
+    EXPECT_EQ(boxes(*dialog, QStringLiteral("Debit"))[0]->text(), QString()) << "a credit empties the line's debit";
+    EXPECT_FALSE(post->isEnabled());
+
+    QTest::keyClick(dialog->dialog()->overlay(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->dialog()->isOpen());
+    EXPECT_EQ(screen.draft()->lines()[1].credit, QStringLiteral("99.996")) << "closing keeps the form";
+    dialog->open();
+    EXPECT_EQ(screen.draft()->lines()[1].credit, QString()) << "New Entry starts afresh";
+}
+
+TEST_F(FinanceViewTest, ClickingAnEntryOpensItsLinesAndClickingAgainClosesThem)
+{
+    finance::JournalEntriesScreen screen(context());
+    screen.resize(1100, 760);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return !screen.model()->accounts().isEmpty() && !screen.model()->loading(); }));
+    finance::JournalDraft draft;
+    draft.setAccount(0, m_accounts[0]);
+    draft.setAccount(1, m_accounts[1]);
+    draft.setDebit(0, QStringLiteral("40"));
+    draft.setCredit(1, QStringLiteral("40"));
+    screen.model()->post(draft);
+    ASSERT_TRUE(waitUntil([&] { return !screen.model()->posting() && screen.model()->entries().size() == 1; }));
+
+    auto *table = screen.findChild<kit::DataTable *>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->isVisible());
+    EXPECT_EQ(table->model()->rowCount(), 1);
+    auto clickRow = [&](int row) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(row, 2)).center());
+    };
+    clickRow(0);
+    EXPECT_EQ(table->model()->rowCount(), 3) << "the entry and its two lines";
+    EXPECT_EQ(table->model()->index(1, 2).data().toString(), m_accounts[0].value(u"accountName").toString());
+    clickRow(0);
+    EXPECT_EQ(table->model()->rowCount(), 1);
+}
+
+TEST_F(FinanceViewTest, ClickingAnAccountOpensItsDetailsWithoutDeleteForSystemAccounts)
+{
+    finance::ChartOfAccountsScreen screen(context());
+    screen.resize(1280, 800);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.model()->state() == finance::ChartOfAccountsModel::State::Ready; }));
+    auto *table = screen.findChild<kit::DataTable *>();
+    ASSERT_NE(table, nullptr);
+    int systemRow = -1;
+    for (int row = 0; row < table->model()->rowCount() && systemRow < 0; ++row) {
+        if (table->model()->index(row, 0).data(Qt::ToolTipRole).toString() == QStringLiteral("System account"))
+            systemRow = row;
+    }
+    ASSERT_GE(systemRow, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(systemRow, 1)).center());
+    ASSERT_NE(screen.details(), nullptr);
+    kit::Dialog *details = screen.details()->dialog();
+    EXPECT_TRUE(details->isOpen());
+    bool note = false;
+    bool deleteShown = false;
+    for (QLabel *label : details->card()->findChildren<QLabel *>())
+        note |= label->text() == QStringLiteral("System account — cannot be deleted");
+    for (QPushButton *button : details->card()->findChildren<QPushButton *>())
+        deleteShown |= button->accessibleName() == QStringLiteral("Delete") && button->isVisible();
+    EXPECT_TRUE(note);
+    EXPECT_FALSE(deleteShown);
+    QTest::keyClick(details->overlay(), Qt::Key_Escape);
+    EXPECT_FALSE(details->isOpen());
+}
+
+} // namespace
