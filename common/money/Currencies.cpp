@@ -1,11 +1,11 @@
-#include "core/money/Currencies.h"
+#include "common/money/Currencies.h"
 
 #include <unicode/ucurr.h>
 #include <unicode/uenum.h>
 
 #include <algorithm>
 
-namespace tamarel::core {
+namespace tamarel::money {
 
 namespace {
 
@@ -41,4 +41,11 @@ const QList<Currency> &isoCurrencies()
     return currencies;
 }
 
-} // namespace tamarel::core
+bool isCurrencyCode(QStringView code)
+{
+    const auto &currencies = isoCurrencies();
+    return std::any_of(currencies.begin(), currencies.end(),
+                       [&](const Currency &currency) { return currency.code == code; });
+}
+
+} // namespace tamarel::money

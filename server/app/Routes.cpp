@@ -2,11 +2,15 @@
 
 #include "server/auth/AccountHandlers.h"
 #include "server/auth/ProfileHandlers.h"
+#include "server/documents/DocumentKind.h"
+#include "server/documents/DocumentRoutes.h"
 #include "server/files/FileHandlers.h"
 #include "server/finance/ExchangeRateHandlers.h"
 #include "server/inventory/ItemHandlers.h"
 #include "server/invitations/InvitationHandlers.h"
+#include "server/ledger/AccountHandlers.h"
 #include "server/ledger/LedgerHandlers.h"
+#include "server/ledger/StatementHandlers.h"
 #include "server/net/Router.h"
 #include "server/notifications/NotificationHandlers.h"
 #include "server/orgs/MemberHandlers.h"
@@ -145,38 +149,22 @@ void addRoutes(net::Router &router)
     router.add({"POST", "/api/invoices/:id/public-link", sales::shareInvoice, Access::Org});
     router.add({"DELETE", "/api/invoices/:id/public-link", sales::revokeInvoiceLink, Access::Org});
 
-    // Quotes, sales orders, purchase orders and bills: records of the engine for now.
+    // Quotes, sales orders, purchase orders and bills: documents whose figures the
+    // service computes and whose status moves only along their declared transitions.
     // Their public tokens are the service's, never a saved body's.
-    const auto quotes = resources::addResource(router, Resource{.path = "quotes",
-                                                                .kind = "quote",
-                                                                .module = "quotes",
-                                                                .realtimeType = "quotes_updated",
-                                                                .numberKey = "quote",
-                                                                .numberField = "quoteNumber",
-                                                                .partyField = "customerId",
-                                                                .prepare = render::keepPublicTokenOut});
-    resources::addResource(router, Resource{.path = "sales-orders",
-                                            .kind = "sales_order",
-                                            .module = "sales_orders",
-                                            .realtimeType = "sales_orders_updated",
-                                            .numberKey = "sales_order",
-                                            .numberField = "orderNumber",
-                                            .partyField = "customerId"});
-    resources::addResource(router, Resource{.path = "purchase-orders",
-                                            .kind = "purchase_order",
-                                            .module = "purchase_orders",
-                                            .realtimeType = "purchase_orders_updated",
-                                            .numberKey = "purchase_order",
-                                            .numberField = "orderNumber",
-                                            .partyField = "vendorId"});
-    const auto bills = resources::addResource(router, Resource{.path = "bills",
-                                                               .kind = "bill",
-                                                               .module = "bills",
-                                                               .realtimeType = "bills_updated",
-                                                               .numberKey = "bill",
-                                                               .numberField = "billNumber",
-                                                               .partyField = "vendorId",
-                                                               .prepare = render::keepPublicTokenOut});
+    const auto withTokenKept = [](const documents::DocumentKind &kind) {
+        auto resource = documents::resourceOf(kind);
+        resource.prepare = render::keepPublicTokenOut;
+        return resource;
+    };
+    const auto &quoteKind = documents::documentKind("quote");
+    const auto quotes = documents::addDocumentKind(router, quoteKind, withTokenKept(quoteKind));
+    for (const auto *kind : {"sales_order", "purchase_order"}) {
+        const auto &declared = documents::documentKind(kind);
+        documents::addDocumentKind(router, declared, documents::resourceOf(declared));
+    }
+    const auto &billKind = documents::documentKind("bill");
+    const auto bills = documents::addDocumentKind(router, billKind, withTokenKept(billKind));
 
     // Exchange rates and the ledger
     router.add({"GET", "/api/exchange-rates", finance::listExchangeRates, Access::Org});
@@ -185,6 +173,23 @@ void addRoutes(net::Router &router)
     router.add({"GET", "/api/accounts", ledger::listAccounts, Access::Org});
     router.add({"POST", "/api/accounts/seed", ledger::seedAccounts, Access::Org});
     router.add({"GET", "/api/journal-entries", ledger::listJournalEntries, Access::Org});
+    router.add({"GET", "/api/accounts/stats", ledger::accountStats, Access::Org});
+    router.add({"POST", "/api/accounts", ledger::createAccount, Access::Org});
+    router.add({"GET", "/api/accounts/:id", ledger::getAccount, Access::Org, net::kDefaultBodyLimit, true});
+    router.add({"PUT", "/api/accounts/:id", ledger::updateAccount, Access::Org});
+    router.add({"DELETE", "/api/accounts/:id", ledger::deleteAccount, Access::Org});
+    router.add(
+        {"GET", "/api/accounts/:id/ledger", ledger::getAccountLedger, Access::Org, net::kDefaultBodyLimit, true});
+    router.add({"POST", "/api/journal-entries", ledger::postJournalEntry, Access::Org});
+    router.add({"POST", "/api/journal-entries/opening-balances", ledger::enterOpeningBalances, Access::Org});
+    router.add({"DELETE", "/api/journal-entries/opening-balances", ledger::reverseOpeningBalanceEntry, Access::Org});
+    // The statements, read in the transaction that admitted the caller
+    router.add(
+        {"GET", "/api/accounts/trial-balance", ledger::getTrialBalance, Access::Org, net::kDefaultBodyLimit, true});
+    router.add({"GET", "/api/reports/profit-loss", ledger::getProfitLoss, Access::Org, net::kDefaultBodyLimit, true});
+    router.add(
+        {"GET", "/api/reports/balance-sheet", ledger::getBalanceSheet, Access::Org, net::kDefaultBodyLimit, true});
+    router.add({"GET", "/api/reports/cash-flow", ledger::getCashFlow, Access::Org, net::kDefaultBodyLimit, true});
 
     // Printed documents, and the public links customers open without signing in
     for (const auto *kind : {&render::printedInvoice(), &render::printedQuote(), &render::printedSalesOrder(),

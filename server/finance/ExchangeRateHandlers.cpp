@@ -1,5 +1,7 @@
 #include "server/finance/ExchangeRateHandlers.h"
 
+#include "common/money/Currencies.h"
+#include "common/money/Decimal.h"
 #include "server/core/ApiError.h"
 #include "server/core/Clock.h"
 #include "server/core/Encoding.h"
@@ -12,9 +14,6 @@
 
 #include <QJsonArray>
 
-#include <algorithm>
-#include <cmath>
-
 namespace tamarel::server::finance {
 
 namespace {
@@ -22,9 +21,12 @@ namespace {
 std::string currencyCode(const QString &text)
 {
     const auto code = text.trimmed().toUpper();
-    const bool letters =
-        code.size() == 3 && std::all_of(code.begin(), code.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
-    return letters ? ss(code) : std::string();
+    return money::isCurrencyCode(code) ? ss(code) : std::string();
+}
+
+QJsonValue rateNumber(std::int64_t units)
+{
+    return money::decimalNumber(units, money::kExchangeRateScale);
 }
 
 } // namespace
@@ -37,14 +39,14 @@ net::HttpResponse listExchangeRates(net::Context &context)
     std::string base;
     context.services().db.read([&](store::Session &session) {
         base = baseCurrency(session, context.orgId());
-        for (const auto &row :
-             session.query("SELECT id, from_currency, to_currency, rate, as_of_date, created_at FROM exchange_rates "
-                           "WHERE org_id = ? ORDER BY as_of_date DESC, created_at DESC",
-                           {context.orgId()})) {
+        for (const auto &row : session.query(
+                 "SELECT id, from_currency, to_currency, rate_units, as_of_date, created_at FROM exchange_rates "
+                 "WHERE org_id = ? ORDER BY as_of_date DESC, created_at DESC",
+                 {context.orgId()})) {
             rates.append(QJsonObject{{"_id", qs(row.text(0))},
                                      {"fromCurrency", qs(row.text(1))},
                                      {"toCurrency", qs(row.text(2))},
-                                     {"rate", qs(row.text(3)).toDouble()},
+                                     {"rate", rateNumber(row.integer(3))},
                                      {"asOfDate", qs(row.text(4))},
                                      {"createdAt", qs(isoTime(row.integer(5)))}});
         }
@@ -56,7 +58,7 @@ net::HttpResponse latestExchangeRate(net::Context &context)
 {
     const auto from = currencyCode(qs(context.query("from").value_or("")));
     if (from.empty()) {
-        throw ApiError::invalidField("from", "must be a three-letter currency code");
+        throw ApiError::invalidField("from", "must be an ISO 4217 currency code");
     }
     const auto date = context.query("date").value_or(uaeDay(context.services().clock.nowMs()));
     if (!isDay(date)) {
@@ -70,8 +72,8 @@ net::HttpResponse latestExchangeRate(net::Context &context)
     if (!rate) {
         throw ApiError::notFound("No exchange rate for " + from + " on or before " + date);
     }
-    const QJsonObject data{{"from", qs(from)}, {"to", qs(base)}, {"date", qs(date)}, {"rate", *rate}};
-    return net::json(200, QJsonObject{{"data", data}, {"rate", *rate}, {"baseCurrency", qs(base)}});
+    const QJsonObject data{{"from", qs(from)}, {"to", qs(base)}, {"date", qs(date)}, {"rate", rateNumber(*rate)}};
+    return net::json(200, QJsonObject{{"data", data}, {"rate", rateNumber(*rate)}, {"baseCurrency", qs(base)}});
 }
 
 net::HttpResponse addExchangeRate(net::Context &context)
@@ -82,11 +84,11 @@ net::HttpResponse addExchangeRate(net::Context &context)
     if (code.empty()) {
         throw ApiError(400, "Currency code required (e.g. USD)", "fromCurrency");
     }
-    const auto rateValue = body.value("rate");
-    const double rate = rateValue.isString() ? rateValue.toString().toDouble() : rateValue.toDouble();
-    if (!std::isfinite(rate) || rate <= 0) {
-        throw ApiError(400, "Rate must be a positive number", "rate");
+    const auto reading = money::readDecimal(body.value("rate"), money::kExchangeRateScale);
+    if (!reading.ok() || reading.units <= 0 || reading.units > kLargestRate) {
+        throw ApiError(400, "Rate must be a positive number up to 100,000 with at most 8 decimal places", "rate");
     }
+    const auto rate = reading.units;
     const auto now = context.services().clock.nowMs();
     auto date = optionalString(body, "asOfDate").value_or("");
     if (date.empty()) {
@@ -102,16 +104,16 @@ net::HttpResponse addExchangeRate(net::Context &context)
         if (code == toCurrency) {
             throw ApiError(422, code + " is the base currency — no rate needed", "fromCurrency");
         }
-        session.execute("INSERT INTO exchange_rates (id, org_id, from_currency, to_currency, rate, as_of_date, "
-                        "created_by, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                        {id, context.orgId(), code, toCurrency, ss(QString::number(rate, 'g', 17)), date,
-                         context.user().userId, now});
+        session.execute("INSERT INTO exchange_rates (id, org_id, from_currency, to_currency, rate, rate_units, "
+                        "as_of_date, created_by, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        {id, context.orgId(), code, toCurrency, money::decimalText(rate, money::kExchangeRateScale),
+                         rate, date, context.user().userId, now});
         return toCurrency;
     });
     return net::created(QJsonObject{{"_id", qs(id)},
                                     {"fromCurrency", qs(code)},
                                     {"toCurrency", qs(base)},
-                                    {"rate", rate},
+                                    {"rate", rateNumber(rate)},
                                     {"asOfDate", qs(date)},
                                     {"createdAt", qs(isoTime(now))}},
                         "Rate saved");

@@ -1,5 +1,7 @@
 #include "server/finance/ExchangeRates.h"
 
+#include "common/money/Decimal.h"
+
 #include "server/core/Json.h"
 #include "server/resources/Numbering.h"
 
@@ -23,21 +25,21 @@ std::string baseCurrency(store::Session &session, const std::string &orgId)
     return "AED";
 }
 
-std::optional<double> rateOn(store::Session &session, const std::string &orgId, const std::string &fromCurrency,
-                             const std::string &date)
+std::optional<std::int64_t> rateOn(store::Session &session, const std::string &orgId, const std::string &fromCurrency,
+                                   const std::string &date)
 {
     const auto base = baseCurrency(session, orgId);
     if (fromCurrency == base) {
-        return 1.0;
+        return money::rescale(1, 0, money::kExchangeRateScale);
     }
-    const auto rows = session.query("SELECT rate FROM exchange_rates WHERE org_id = ? AND from_currency = ? "
+    const auto rows = session.query("SELECT rate_units FROM exchange_rates WHERE org_id = ? AND from_currency = ? "
                                     "AND to_currency = ? AND as_of_date <= ? "
                                     "ORDER BY as_of_date DESC, created_at DESC LIMIT 1",
                                     {orgId, fromCurrency, base, date});
     if (rows.empty()) {
         return std::nullopt;
     }
-    return qs(rows.front().text(0)).toDouble();
+    return rows.front().integer(0);
 }
 
 std::string uaeDay(std::int64_t nowMs)

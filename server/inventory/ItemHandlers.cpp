@@ -144,8 +144,8 @@ net::HttpResponse updateItem(net::Context &context)
     const auto now = context.services().clock.nowMs();
     const auto item = context.services().db.write([&](store::Session &session) {
         itemFor(session, context, orgs::Action::Edit);
-        const auto record =
-            resources::mergeRecord(session, resource, context.orgId(), context.param("id"), changes, sentVersion, now);
+        const auto record = resources::mergeRecord(session, resource, context.orgId(), context.user().userId,
+                                                   context.param("id"), changes, sentVersion, now);
         return withQuantity(record, onHand(session, context.orgId(), context.param("id")));
     });
     announce(context);

@@ -1,8 +1,9 @@
 #include "server/render/DocumentParts.h"
 
-#include "common/money/Roundings.h"
+#include "common/money/Decimal.h"
 #include "server/core/Json.h"
 #include "server/orgs/Organizations.h"
+#include "server/render/PdfRenderer.h"
 #include "server/resources/Records.h"
 #include "server/sales/CustomerDetails.h"
 #include "server/store/Documents.h"
@@ -12,7 +13,10 @@
 #include <QJsonValue>
 #include <QLocale>
 
+#include <QJsonArray>
+
 #include <algorithm>
+#include <map>
 
 namespace tamarel::server::render {
 
@@ -90,25 +94,29 @@ QString currencyOf(const QJsonObject &record)
     return currency.isEmpty() ? QStringLiteral("AED") : currency;
 }
 
-QString priceText(double price)
+QString priceText(std::int64_t priceMillionths)
 {
-    auto text = QLocale(QLocale::English, QLocale::UnitedStates).toString(price, 'f', 4);
-    for (int decimals = 4; decimals > 2 && text.endsWith('0'); --decimals) {
-        text.chop(1);
+    // Grouped whole part, then two to six decimals: finer than the fils only when entered so.
+    const bool negative = priceMillionths < 0;
+    const auto whole = (negative ? -priceMillionths : priceMillionths) / 1'000'000;
+    auto fraction = QString::number((negative ? -priceMillionths : priceMillionths) % 1'000'000).rightJustified(6, '0');
+    while (fraction.size() > 2 && fraction.endsWith('0')) {
+        fraction.chop(1);
     }
-    return text;
+    return (negative ? QStringLiteral("-") : QString()) +
+           QLocale(QLocale::English, QLocale::UnitedStates).toString(static_cast<qlonglong>(whole)) + '.' + fraction;
 }
 
-QString quantityText(double quantity, const QString &unit)
+QString quantityText(std::int64_t quantityThousandths, const QString &unit)
 {
-    const auto number = QString::number(quantity, 'g', 12);
+    const auto number = QString::fromStdString(money::decimalText(quantityThousandths, money::kQuantityScale));
     return unit.trimmed().isEmpty() ? number : number + ' ' + unit.trimmed();
 }
 
-QString freightText(double freight, double freightTaxRate)
+QString freightText(money::Fils freight, std::int64_t freightTaxRate)
 {
     return QStringLiteral("Freight %1 + VAT %2%")
-        .arg(money::twoDecimalText(freight), QString::number(freightTaxRate, 'g', 4));
+        .arg(moneyText(freight), QString::fromStdString(money::decimalText(freightTaxRate, money::kPercentScale)));
 }
 
 QStringList paragraphsOf(const QString &text)
@@ -187,21 +195,37 @@ void addDetail(Party &party, const QString &label, const QString &value)
     }
 }
 
-void VatByRate::add(double rate, money::Fils taxable, money::Fils vat)
+void addPricedLines(PrintedDocument &document, const QJsonArray &lines, const documents::PricedDocument &priced,
+                    const std::function<QString(const QJsonObject &)> &detail)
 {
-    auto &row = byRate_[rate];
-    row.rate = rate;
-    row.taxable += taxable;
-    row.vat += vat;
-}
-
-std::vector<VatSummaryRow> VatByRate::rows() const
-{
-    std::vector<VatSummaryRow> rows;
-    for (const auto &[rate, row] : byRate_) {
-        rows.push_back(row);
+    for (std::size_t index = 0; index < priced.lines.size(); ++index) {
+        const auto line = lines.at(static_cast<qsizetype>(index)).toObject();
+        const auto &booked = priced.lines[index];
+        const auto &figures = booked.figures;
+        auto under = detail ? detail(line) : QString();
+        if (under.isEmpty() && figures.freight != 0) {
+            under = freightText(figures.freight, booked.input.freightTaxRate);
+        }
+        document.lines.push_back({.description = booked.description,
+                                  .detail = under,
+                                  .quantity = quantityText(booked.input.quantity, fieldText(line, "unit")),
+                                  .unitPrice = priceText(booked.input.unitPrice),
+                                  .discount = figures.discount,
+                                  .taxRate = booked.input.taxRate,
+                                  .tax = figures.tax + figures.freightTax,
+                                  .total = figures.total});
     }
-    return rows;
+    // The printed summary is by rate; the ledger keeps the treatments apart.
+    std::map<std::int64_t, VatSummaryRow> byRate;
+    for (const auto &group : priced.figures.taxGroups) {
+        auto &row = byRate[group.rate];
+        row.rate = group.rate;
+        row.taxable += group.net;
+        row.vat += group.tax;
+    }
+    for (const auto &[rate, row] : byRate) {
+        document.vatSummary.push_back(row);
+    }
 }
 
 } // namespace tamarel::server::render

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "server/documents/DocumentPricing.h"
 #include "server/render/PrintedDocument.h"
 #include "server/store/Session.h"
 
 #include <QJsonObject>
 
+#include <functional>
 #include <initializer_list>
-#include <map>
 #include <string>
 
 namespace tamarel::server::render {
@@ -35,11 +36,11 @@ QString documentNumber(const QJsonObject &record, const char *numberField);
 QString currencyOf(const QJsonObject &record);
 // A unit price as the line was priced: "1,234.50", or up to four decimals
 // when it was entered finer than the fils ("10.005").
-QString priceText(double price);
+QString priceText(std::int64_t priceMillionths);
 // A quantity as written, with its unit when there is one: "1.5 Kg".
-QString quantityText(double quantity, const QString &unit = {});
+QString quantityText(std::int64_t quantityThousandths, const QString &unit = {});
 // A purchase line's freight under its description: "Freight 100.00 + VAT 5%".
-QString freightText(double freight, double freightTaxRate);
+QString freightText(money::Fils freight, std::int64_t freightTaxRate);
 // One paragraph per non-blank line of a text.
 QStringList paragraphsOf(const QString &text);
 
@@ -65,13 +66,10 @@ void fillEmpty(Party &party, const Party &fallback);
 void addDetail(Party &party, const QString &label, const QString &value);
 
 // Taxable amounts and VAT of the lines summed per rate, rates ascending.
-class VatByRate {
-public:
-    void add(double rate, money::Fils taxable, money::Fils vat);
-    std::vector<VatSummaryRow> rows() const;
-
-private:
-    std::map<double, VatSummaryRow> byRate_;
-};
+// The lines of a document as the service priced them (what is stored is what is
+// printed), with `detail` under each description when given, and the VAT summary
+// by rate from the same line nets.
+void addPricedLines(PrintedDocument &document, const QJsonArray &lines, const documents::PricedDocument &priced,
+                    const std::function<QString(const QJsonObject &)> &detail = {});
 
 } // namespace tamarel::server::render

@@ -1,8 +1,8 @@
 #include "server/render/InvoiceDocument.h"
 
-#include "common/money/Roundings.h"
-
 #include <QJsonArray>
+
+#include <stdexcept>
 
 namespace tamarel::server::render {
 
@@ -19,7 +19,8 @@ StoredAmounts storedAmounts(store::Session &session, const std::string &orgId, c
                                     "WHERE invoice_id = ? AND org_id = ?",
                                     {invoiceId, orgId});
     if (rows.empty()) {
-        return {};
+        // Never a tax invoice with zero totals: an invoice without its amounts is a fault.
+        throw std::logic_error("Invoice " + invoiceId + " has no stored amounts");
     }
     const auto &row = rows.front();
     return {row.integer(0), row.integer(1), row.integer(2), row.integer(3), row.integer(4), row.integer(5)};
@@ -27,24 +28,10 @@ StoredAmounts storedAmounts(store::Session &session, const std::string &orgId, c
 
 } // namespace
 
-void addPricedLines(PrintedDocument &document, const QJsonArray &lineItems, const sales::PricedInvoice &priced)
+QString partNumberOf(const QJsonObject &line)
 {
-    VatByRate vat;
-    for (qsizetype i = 0; i < lineItems.size() && i < static_cast<qsizetype>(priced.lines.size()); ++i) {
-        const auto line = lineItems.at(i).toObject();
-        const auto &booked = priced.lines[static_cast<std::size_t>(i)];
-        const auto part = fieldText(line, "partNumber");
-        document.lines.push_back({.description = firstText(line, {"desc", "description", "itemName", "name"}),
-                                  .detail = part.isEmpty() ? QString() : QStringLiteral("Part No. ") + part,
-                                  .quantity = quantityText(booked.quantity, fieldText(line, "unit")),
-                                  .unitPrice = priceText(money::jsonNumberOrZero(line.value("unitPrice"))),
-                                  .discount = booked.discount,
-                                  .taxRate = booked.taxRate,
-                                  .tax = booked.tax,
-                                  .total = booked.total});
-        vat.add(booked.taxRate, booked.net(), booked.tax);
-    }
-    document.vatSummary = vat.rows();
+    const auto part = fieldText(line, "partNumber");
+    return part.isEmpty() ? QString() : QStringLiteral("Part No. ") + part;
 }
 
 void addTotals(PrintedDocument &document, money::Fils subtotal, money::Fils discount, money::Fils tax)
@@ -79,8 +66,8 @@ PrintJob invoicePrintJob(store::Session &session, const std::string &orgId, cons
     addSection(document, QStringLiteral("Notes"),
                paragraphsOf(invoice.value("notes").toObject().value("customer").toString()));
 
-    const auto lines = invoice.value("lineItems").toArray();
-    addPricedLines(document, lines, sales::priceInvoice(lines));
+    addPricedLines(document, invoice.value("lineItems").toArray(),
+                   documents::priceDocument(documents::documentKind("invoice"), invoice), partNumberOf);
     const auto amounts = storedAmounts(session, orgId, fieldText(invoice, "_id").toStdString());
     addTotals(document, amounts.subtotal, amounts.discount, amounts.tax);
     document.grandTotal = amounts.grandTotal;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "server/render/DocumentParts.h"
-#include "server/sales/InvoicePricing.h"
 
 namespace tamarel::server::render {
 
@@ -9,9 +8,9 @@ namespace tamarel::server::render {
 // line priced by the same rules that booked it, VAT summed by rate.
 PrintJob invoicePrintJob(store::Session &session, const std::string &orgId, const QJsonObject &invoice);
 
-// Lines priced by the invoice line rule (invoices and quotes) with their VAT by
-// rate, and the totals rows: subtotal, discount when there is one, VAT.
-void addPricedLines(PrintedDocument &document, const QJsonArray &lineItems, const sales::PricedInvoice &priced);
+// A line's part number, printed under its description (invoices and quotes).
+QString partNumberOf(const QJsonObject &line);
+// The totals rows of invoices and quotes: subtotal, discount when there is one, VAT.
 void addTotals(PrintedDocument &document, money::Fils subtotal, money::Fils discount, money::Fils tax);
 
 } // namespace tamarel::server::render

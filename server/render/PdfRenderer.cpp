@@ -1,5 +1,7 @@
 #include "server/render/PdfRenderer.h"
 
+#include "common/money/Decimal.h"
+
 #include "server/render/AmountInWords.h"
 
 #include <QBuffer>
@@ -43,9 +45,9 @@ QFont font(qreal points, bool bold = false)
     return f;
 }
 
-QString rateText(double rate)
+QString rateText(std::int64_t rate)
 {
-    return QString::number(rate, 'g', 4) + '%';
+    return QString::fromStdString(money::decimalText(rate, money::kPercentScale)) + '%';
 }
 
 struct Column {

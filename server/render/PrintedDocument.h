@@ -25,13 +25,13 @@ struct PrintedLine {
     QString quantity;  // as the document gives it, with its unit: "2", "1.5 Kg"
     QString unitPrice; // as priced, finer than the fils when entered so
     money::Fils discount = 0;
-    double taxRate = 0;
+    std::int64_t taxRate = 0; // percent, money::kPercentScale
     money::Fils tax = 0;
     money::Fils total = 0;
 };
 
 struct VatSummaryRow {
-    double rate = 0;
+    std::int64_t rate = 0; // percent, money::kPercentScale
     money::Fils taxable = 0;
     money::Fils vat = 0;
 };

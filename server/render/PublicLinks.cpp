@@ -33,7 +33,7 @@ QJsonObject changeLink(net::Context &context, const resources::Resource &resourc
         }
         orgs::requireRight(member, resource.module, orgs::Action::Edit,
                            orgs::RecordOwnership{context.user().userId, document->owner.value_or("")});
-        return resources::mergeRecord(session, resource, context.orgId(), document->id,
+        return resources::mergeRecord(session, resource, context.orgId(), context.user().userId, document->id,
                                       QJsonObject{{QLatin1String(kTokenField), token}}, QJsonValue::Undefined, now);
     });
     if (!resource.realtimeType.empty()) {

@@ -53,11 +53,10 @@ PrintJob quotePrintJob(store::Session &session, const std::string &orgId, const 
     }
 
     document.currency = currencyOf(quote);
-    const auto lines = quote.value("lineItems").toArray();
-    const auto priced = sales::priceInvoice(lines, money::DiscountKind::Percentage);
-    addPricedLines(document, lines, priced);
-    addTotals(document, priced.subtotal, priced.discountTotal, priced.taxTotal);
-    document.grandTotal = priced.grandTotal;
+    const auto priced = documents::priceDocument(documents::documentKind("quote"), quote);
+    addPricedLines(document, quote.value("lineItems").toArray(), priced, partNumberOf);
+    addTotals(document, priced.figures.gross, priced.figures.discount, priced.figures.tax);
+    document.grandTotal = priced.figures.total;
 
     addSection(document, QStringLiteral("Notes"),
                paragraphsOf(quote.value("notes").toObject().value("customer").toString()), TextSection::Marker::Bullet);

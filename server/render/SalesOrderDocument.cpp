@@ -1,8 +1,6 @@
 #include "server/render/DocumentPrintJobs.h"
 
-#include "common/money/DocumentLines.h"
 #include "common/money/PaymentTerms.h"
-#include "common/money/Roundings.h"
 
 #include <QJsonArray>
 
@@ -41,42 +39,17 @@ PrintJob salesOrderPrintJob(store::Session &session, const std::string &orgId, c
     fillEmpty(document.counterparty, customerParty(session, orgId, fieldText(order, "customerId")));
     addDetail(document.counterparty, QStringLiteral("Customer Code"), fieldText(order, "customerCode"));
 
-    // The order's VAT is a flat rate on the sum of the line amounts, not per line.
-    document.vatPerLine = false;
-    QList<double> amounts;
-    money::Fils subTotal = 0;
-    for (const auto &value : order.value("items").toArray()) {
-        const auto line = value.toObject();
-        const double quantity = money::jsonNumberOrZero(line.value("quantity"));
-        const double rate = money::jsonNumberOrZero(line.value("rate"));
-        const auto kind =
-            money::discountKindOf(QStringView(line.value("discountType").toString()), money::DiscountKind::Percentage);
-        const auto priced =
-            money::salesOrderLine(quantity, rate, money::jsonNumberOrZero(line.value("discount")), kind);
-        const double amount = money::numberOrZero(QStringView(priced.amount));
+    // Each line at its own VAT rate; the amounts shown are after discount.
+    const auto priced = documents::priceDocument(documents::documentKind("sales_order"), order);
+    addPricedLines(document, order.value("items").toArray(), priced, [](const QJsonObject &line) {
         const auto sku = fieldText(line, "sku");
-        document.lines.push_back(
-            {.description = firstText(line, {"name", "details", "description", "desc", "itemName"}),
-             .detail = sku.isEmpty() ? QString() : QStringLiteral("SKU ") + sku,
-             .quantity = quantityText(quantity, fieldText(line, "unit")),
-             .unitPrice = priceText(rate),
-             .discount = money::toFils(money::numberOrZero(QStringView(priced.shownDiscount.value_or(QString())))),
-             .total = money::toFils(amount)});
-        amounts.append(amount);
-        subTotal += money::toFils(amount);
-    }
-    const double shipping = money::jsonNumberOrZero(order.value("shippingCharges"));
-    const double adjustment = money::jsonNumberOrZero(order.value("adjustment"));
-    const auto totals = money::salesOrderTotals(amounts, shipping, adjustment);
-    const auto vat = money::toFils(totals.vat);
-    // Shipping is never below 0; the adjustment is signed.
-    const auto shippingFils = money::toFils(std::max(0.0, shipping));
-    const auto adjustmentFils = money::toFils(adjustment);
-    document.totals.emplace_back(QStringLiteral("Subtotal"), subTotal);
-    document.totals.emplace_back(QStringLiteral("VAT (5%)"), vat);
-    addCharges(document, shippingFils, adjustmentFils);
-    document.grandTotal = subTotal + vat + shippingFils + adjustmentFils;
-    document.vatSummary = {{5, subTotal, vat}};
+        return sku.isEmpty() ? QString() : QStringLiteral("SKU ") + sku;
+    });
+    const auto &totals = priced.figures;
+    document.totals.emplace_back(QStringLiteral("Subtotal"), totals.net);
+    document.totals.emplace_back(QStringLiteral("Total VAT"), totals.tax);
+    addCharges(document, totals.shipping, totals.adjustment);
+    document.grandTotal = totals.total;
 
     addSection(document, QStringLiteral("Notes"), paragraphsOf(order.value("customerNotes").toString()));
     addSection(document, QStringLiteral("Terms & Conditions"),

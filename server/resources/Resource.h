@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,16 @@ class Session;
 }
 
 namespace tamarel::server::resources {
+
+// A save about to be written: who makes it and what the record was before
+// (nullptr for a create).
+struct Change {
+    store::Session &session;
+    const std::string &orgId;
+    const std::string &userId;
+    std::int64_t now;
+    const QJsonObject *before;
+};
 
 // A kind of business record served by the resource engine. One declaration in
 // the handler table gives list, get, create, update and delete under
@@ -31,6 +42,10 @@ struct Resource {
     // Checks and settles the fields a create or update body sets, inside its
     // transaction (e.g. references to other stored things); throws ApiError to refuse.
     std::function<void(store::Session &, const std::string &orgId, QJsonObject &fields)> prepare{};
+    // Completes the whole record (identity and number already stamped, an update
+    // already merged) just before it is written, in the same transaction: the
+    // service's own figures, and what a change of status books.
+    std::function<void(const Change &, QJsonObject &record)> complete{};
 };
 
 } // namespace tamarel::server::resources

@@ -107,22 +107,29 @@ QJsonObject insertRecord(store::Session &session, const Resource &resource, cons
     if (!resource.numberKey.empty()) {
         record.insert(qs(resource.numberField), qs(takeNumber(session, orgId, resource.numberKey, resource.kind, now)));
     }
+    if (resource.complete) {
+        resource.complete({session, orgId, userId, now, nullptr}, record);
+    }
     store::insertDocument(session, documentOf(resource, orgId, record, now, now));
     return record;
 }
 
 QJsonObject mergeRecord(store::Session &session, const Resource &resource, const std::string &orgId,
-                        const std::string &id, const QJsonObject &changes, const QJsonValue &sentVersion,
-                        std::int64_t now)
+                        const std::string &userId, const std::string &id, const QJsonObject &changes,
+                        const QJsonValue &sentVersion, std::int64_t now)
 {
     const auto current = store::findDocument(session, orgId, resource.kind, id);
     if (!current) {
         throw ApiError::notFound();
     }
     const auto expected = sentVersion.isDouble() ? static_cast<std::int64_t>(sentVersion.toDouble()) : current->version;
-    auto merged = recordOf(*current);
+    const auto before = recordOf(*current);
+    auto merged = before;
     for (auto it = changes.begin(); it != changes.end(); ++it) {
         merged.insert(it.key(), it.value());
+    }
+    if (resource.complete) {
+        resource.complete({session, orgId, userId, now, &before}, merged);
     }
     merged.insert("version", static_cast<double>(expected + 1));
     merged.insert("updatedAt", qs(isoTime(now)));
@@ -179,7 +186,8 @@ net::Handler updateRecord(std::shared_ptr<const Resource> resource)
             if (resource->prepare) {
                 resource->prepare(session, context.orgId(), prepared);
             }
-            return mergeRecord(session, *resource, context.orgId(), context.param("id"), prepared, sentVersion, now);
+            return mergeRecord(session, *resource, context.orgId(), context.user().userId, context.param("id"),
+                               prepared, sentVersion, now);
         });
         announce(context, *resource);
         return net::ok(record);

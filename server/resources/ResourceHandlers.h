@@ -27,8 +27,8 @@ QJsonObject insertRecord(store::Session &session, const Resource &resource, cons
 // Merges `changes` into the stored record; 404 when it is not the organization's,
 // 409 when `sentVersion` (a number, or undefined for "current") is no longer current.
 QJsonObject mergeRecord(store::Session &session, const Resource &resource, const std::string &orgId,
-                        const std::string &id, const QJsonObject &changes, const QJsonValue &sentVersion,
-                        std::int64_t now);
+                        const std::string &userId, const std::string &id, const QJsonObject &changes,
+                        const QJsonValue &sentVersion, std::int64_t now);
 // The `limit` query of a list: a whole number above 0, at most 5000; `fallback` when absent.
 std::int64_t limitOf(const net::Context &context, std::int64_t fallback);
 // The `version` a body names: undefined, or a number (else 400).

@@ -63,8 +63,8 @@ net::HttpResponse attachCustomerDocument(net::Context &context, const resources:
                                 {"description", qs(description)}};
         auto documents = resources::recordOf(*customer).value("documents").toArray();
         documents.append(added);
-        resources::mergeRecord(session, customers, context.orgId(), customer->id, {{"documents", documents}},
-                               QJsonValue(), now);
+        resources::mergeRecord(session, customers, context.orgId(), context.user().userId, customer->id,
+                               {{"documents", documents}}, QJsonValue(), now);
         return added;
     });
     services.hub.publish(context.orgId(), customers.realtimeType);

@@ -1,6 +1,8 @@
 #include "server/sales/CustomerHandlers.h"
 
+#include "common/money/Decimal.h"
 #include "common/money/Fils.h"
+#include "common/money/LineRule.h"
 #include "common/money/Roundings.h"
 #include "server/core/ApiError.h"
 #include "server/core/Json.h"
@@ -36,10 +38,10 @@ net::HttpResponse customerCreditStatus(net::Context &context)
                               "WHERE a.org_id = ? AND a.customer_id = ? AND a.in_receivables = 1",
                           {session.jsonFieldPath("exchangeRate"), context.orgId(), document->id});
         for (const auto &row : rows) {
-            const bool inBaseCurrency = row.text(1).empty() || row.text(1) == base;
-            const double rate =
-                inBaseCurrency ? 1.0 : QString::fromStdString(row.optionalText(2).value_or("0")).toDouble();
-            unpaid += sales::inBase(row.integer(0), std::max(0.0, rate));
+            const bool inBase = row.text(1).empty() || row.text(1) == base;
+            const auto rate = inBase ? money::readDecimal(std::string_view("1"), money::kExchangeRateScale)
+                                     : money::readDecimal(row.text(2), money::kExchangeRateScale);
+            unpaid += money::inBaseCurrency(row.integer(0), rate.ok() ? std::max<std::int64_t>(0, rate.units) : 0);
         }
     });
     // Sales orders do not reserve credit yet: open orders count nothing.

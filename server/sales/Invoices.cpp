@@ -1,25 +1,20 @@
 #include "server/sales/Invoices.h"
 
+#include "common/money/Decimal.h"
 #include "common/money/PaymentTerms.h"
-#include "common/money/Roundings.h"
 #include "server/core/ApiError.h"
 #include "server/core/Clock.h"
 #include "server/core/Encoding.h"
 #include "server/core/Json.h"
+#include "server/documents/Postings.h"
 #include "server/finance/ExchangeRates.h"
 #include "server/inventory/StockMoves.h"
-#include "server/ledger/ChartOfAccounts.h"
 #include "server/ledger/Journal.h"
 #include "server/resources/Numbering.h"
 #include "server/resources/Records.h"
 #include "server/sales/CustomerDetails.h"
-#include "server/sales/InvoicePricing.h"
 
 #include <QDate>
-#include <QJsonDocument>
-
-#include <cmath>
-#include <map>
 
 namespace tamarel::server::sales {
 
@@ -40,17 +35,6 @@ bool isProforma(const QJsonObject &record)
     return record.value("type").toString() == "proforma";
 }
 
-QJsonObject organizationOf(store::Session &session, const std::string &orgId)
-{
-    const auto rows = session.query("SELECT name, body FROM organizations WHERE id = ?", {orgId});
-    if (rows.empty()) {
-        return {};
-    }
-    auto organization = QJsonDocument::fromJson(QByteArray::fromStdString(rows.front().text(1))).object();
-    organization.insert("name", qs(rows.front().text(0)));
-    return organization;
-}
-
 void fillEmpty(QJsonObject &block, const char *field, const QString &value)
 {
     if (block.value(QLatin1String(field)).toString().trimmed().isEmpty() && !value.isEmpty()) {
@@ -58,13 +42,14 @@ void fillEmpty(QJsonObject &block, const char *field, const QString &value)
     }
 }
 
-void fillParties(store::Session &session, const Actor &actor, QJsonObject &record)
+// The bill-to block takes what it leaves empty from the customer.
+void fillBillTo(store::Session &session, const Actor &actor, QJsonObject &record)
 {
     const auto customerId = text(record, "customerId");
     if (!customerId.empty()) {
         const auto customer = store::findDocument(session, actor.orgId, "customer", customerId);
         if (!customer) {
-            throw ApiError(422, "The customer is not one of this organization's customers", "customerId");
+            return;
         }
         const auto fields = resources::recordOf(*customer);
         auto billTo = record.value("billTo").toObject();
@@ -72,15 +57,6 @@ void fillParties(store::Session &session, const Actor &actor, QJsonObject &recor
         fillEmpty(billTo, "address", customerAddress(fields));
         fillEmpty(billTo, "trn", customerTrn(fields));
         record.insert("billTo", billTo);
-    }
-    // A tax invoice names its issuer; an empty company block takes the organization's.
-    auto from = record.value("from").toObject();
-    if (from.value("name").toString().trimmed().isEmpty()) {
-        const auto organization = organizationOf(session, actor.orgId);
-        fillEmpty(from, "name", organization.value("name").toString());
-        fillEmpty(from, "address", organization.value("address").toString());
-        fillEmpty(from, "trn", organization.value("trn").toString());
-        record.insert("from", from);
     }
 }
 
@@ -107,9 +83,10 @@ void fillDates(const Actor &actor, QJsonObject &record)
     }
 }
 
+// Amounts on the record are written from whole fils and read back exactly.
 Fils filsOf(const QJsonValue &amount)
 {
-    return money::toFils(amount.toDouble());
+    return money::readDecimal(amount, money::kFilsScale).units;
 }
 
 void storeAmounts(store::Session &session, const std::string &orgId, const QJsonObject &record)
@@ -131,83 +108,32 @@ void storeAmounts(store::Session &session, const std::string &orgId, const QJson
          std::int64_t{inReceivables ? 1 : 0}});
 }
 
-double bookingRate(store::Session &session, const Actor &actor, QJsonObject &record)
-{
-    const auto base = finance::baseCurrency(session, actor.orgId);
-    const auto currency = text(record, "currency");
-    if (currency == base) {
-        return 1.0;
-    }
-    const auto sent = record.value("exchangeRate");
-    const double rate = money::jsonNumberOrZero(sent);
-    if (!(rate > 0) || !std::isfinite(rate)) {
-        throw ApiError(422,
-                       "An invoice in " + currency + " needs an exchange rate above zero (" + base + " per 1 " +
-                           currency + ") before it can be issued",
-                       "exchangeRate");
-    }
-    record.insert("exchangeRate", rate);
-    return rate;
-}
-
-void book(store::Session &session, const Actor &actor, const QJsonObject &record, const PricedInvoice &priced,
-          double rate)
-{
-    const auto id = text(record, "_id");
-    const auto number = text(record, "invoiceNumber");
-    ledger::JournalEntry entry{text(record, "issueDate"),
-                               kBookedRef,
-                               id,
-                               number,
-                               "Invoice " + number + " — " +
-                                   ss(record.value("billTo").toObject().value("name").toString()),
-                               actor.userId,
-                               {}};
-    Fils receivable = 0;
-    std::map<double, Fils> vatByRate;
-    for (std::size_t index = 0; index < priced.lines.size(); ++index) {
-        const auto &line = priced.lines[index];
-        const auto net = inBase(line.net(), rate);
-        const auto key = line.charge ? ledger::accounts::kOtherIncome : ledger::accounts::kSales;
-        const auto desc = priced.lineItems[static_cast<qsizetype>(index)].toObject().value("desc").toString();
-        entry.postings.push_back({ledger::systemAccountId(session, actor.orgId, key, actor.now), -net, ss(desc)});
-        receivable += net;
-        vatByRate[line.taxRate] += line.tax;
-    }
-    for (const auto &[taxRate, tax] : vatByRate) {
-        const auto vat = inBase(tax, rate);
-        entry.postings.push_back(
-            {ledger::systemAccountId(session, actor.orgId, ledger::outputVatKey(taxRate), actor.now), -vat,
-             "Output VAT @ " + ss(QString::number(taxRate)) + "%"});
-        receivable += vat;
-    }
-    entry.postings.insert(entry.postings.begin(),
-                          {ledger::systemAccountId(session, actor.orgId, ledger::accounts::kReceivable, actor.now),
-                           receivable, "Invoice " + number});
-    ledger::postEntry(session, actor.orgId, entry, actor.now);
-}
-
-void moveStock(store::Session &session, const Actor &actor, const QJsonObject &record, const PricedInvoice &priced)
+void moveStock(store::Session &session, const Actor &actor, const QJsonObject &record,
+               const documents::PricedDocument &priced)
 {
     const auto id = text(record, "_id");
     for (std::size_t index = 0; index < priced.lines.size(); ++index) {
         const auto &line = priced.lines[index];
-        if (line.charge || line.stockId.empty()) {
+        if (line.charge || line.itemId.empty()) {
             continue;
         }
-        const auto item = store::findDocument(session, actor.orgId, "item", line.stockId);
+        const auto item = store::findDocument(session, actor.orgId, "item", line.itemId);
         if (!item) {
             throw ApiError(422, "Line " + std::to_string(index + 1) + " names an item that is not in the catalogue",
                            "lineItems");
         }
         if (resources::recordOf(*item).value("type").toString() != "service") {
-            inventory::recordMove(session, actor.orgId, line.stockId, -inventory::toMilli(line.quantity), kBookedRef,
-                                  id, actor.now);
+            inventory::recordMove(session, actor.orgId, line.itemId, -line.input.quantity, kBookedRef, id, actor.now);
         }
     }
 }
 
 } // namespace
+
+const documents::DocumentKind &invoiceKind()
+{
+    return documents::documentKind("invoice");
+}
 
 const resources::Resource &invoiceResource()
 {
@@ -243,18 +169,14 @@ QJsonObject withoutServiceFields(const QJsonObject &body)
 
 void prepare(store::Session &session, const Actor &actor, QJsonObject &record)
 {
-    const auto priced = priceInvoice(record.value("lineItems"));
-    record.insert("lineItems", priced.lineItems);
-    record.insert("totals", priced.totals());
+    const auto priced = documents::settle(session, invoiceKind(), actor, record);
     record.insert("amountPaid", 0);
-    record.insert("balanceDue", money::fromFils(priced.grandTotal));
+    record.insert("balanceDue", money::decimalNumber(priced.figures.total, money::kFilsScale));
     if (text(record, "type").empty()) {
         record.insert("type", "invoice");
     }
-    const auto currency = record.value("currency").toString().trimmed().toUpper();
-    record.insert("currency", currency.isEmpty() ? qs(finance::baseCurrency(session, actor.orgId)) : currency);
     fillDates(actor, record);
-    fillParties(session, actor, record);
+    fillBillTo(session, actor, record);
 }
 
 void issue(store::Session &session, const Actor &actor, QJsonObject &record)
@@ -264,10 +186,10 @@ void issue(store::Session &session, const Actor &actor, QJsonObject &record)
     if (isProforma(record)) {
         return;
     }
-    const double rate = bookingRate(session, actor, record);
-    const auto priced = priceInvoice(record.value("lineItems"));
+    const auto rate = documents::exchangeRateOf(session, actor.orgId, record, true);
+    const auto priced = documents::priceDocument(invoiceKind(), record);
     moveStock(session, actor, record, priced);
-    book(session, actor, record, priced, rate);
+    documents::bookSale(session, actor, record, priced, rate, kBookedRef);
     if (text(record, "publicToken").empty()) {
         sharePublicly(record);
     }
@@ -285,15 +207,14 @@ void voidInvoice(store::Session &session, const Actor &actor, QJsonObject &recor
     if (status == "unpaid" && !isProforma(record)) {
         const auto id = text(record, "_id");
         const auto number = text(record, "invoiceNumber");
-        ledger::reverseEntries(session, actor.orgId, kBookedRef, id,
-                               {finance::uaeDay(actor.now),
-                                kVoidRef,
-                                id,
-                                number,
-                                "Void of invoice " + number + (reason.empty() ? "" : " — " + reason),
-                                actor.userId,
-                                {}},
-                               actor.now);
+        ledger::JournalEntry reversal;
+        reversal.date = finance::uaeDay(actor.now);
+        reversal.refType = kVoidRef;
+        reversal.refId = id;
+        reversal.reference = number;
+        reversal.description = "Void of invoice " + number + (reason.empty() ? "" : " — " + reason);
+        reversal.createdBy = actor.userId;
+        ledger::reverseEntries(session, actor.orgId, kBookedRef, id, reversal, actor.now);
         inventory::reverseMoves(session, actor.orgId, kBookedRef, id, kVoidRef, actor.now);
     }
     record.insert("status", "void");
@@ -366,15 +287,10 @@ QJsonObject shown(QJsonObject record, const std::string &today)
     const auto status = text(record, "status");
     const auto due = text(record, "dueDate");
     if ((status == "unpaid" || status == "partial") && !isProforma(record) && !due.empty() && due < today &&
-        record.value("balanceDue").toDouble() > 0) {
+        filsOf(record.value("balanceDue")) > 0) {
         record.insert("status", "overdue");
     }
     return record;
-}
-
-Fils inBase(Fils amount, double rate)
-{
-    return rate == 1.0 ? amount : money::toFils(money::fromFils(amount) * rate);
 }
 
 } // namespace tamarel::server::sales

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/money/Fils.h"
+#include "server/documents/DocumentKind.h"
+#include "server/documents/DocumentSettle.h"
 #include "server/resources/Resource.h"
 #include "server/store/Session.h"
 
@@ -17,25 +19,18 @@ namespace tamarel::server::sales {
 // voiding and payments change the status. Every function here runs inside the
 // caller's write transaction.
 const resources::Resource &invoiceResource();
+const documents::DocumentKind &invoiceKind();
 
-// Document-currency fils in base-currency fils at `rate` (base units per unit of
-// the document's currency), rounded to the fils.
-money::Fils inBase(money::Fils amount, double rate);
-
-struct Actor {
-    std::string orgId;
-    std::string userId;
-    std::int64_t now = 0;
-};
+using Actor = documents::Actor;
 
 // A body without the fields only the service writes (identity, number, totals,
 // paid and due amounts, links, statuses the service decides: 422).
 QJsonObject withoutServiceFields(const QJsonObject &body);
 
-// Completes a draft for saving: lines and totals recomputed, the customer checked
-// to be the organization's and the bill-to block (name, TRN) filled from it where
-// empty, the issuing company from the organization, currency and dates defaulted,
-// nothing paid and the whole total due.
+// Completes a draft for saving: settled as every document is (currency, rate,
+// customer, the organization as issuer, figures recomputed), the bill-to block
+// (name, TRN) filled from the customer where empty, dates defaulted, nothing paid
+// and the whole total due.
 void prepare(store::Session &session, const Actor &actor, QJsonObject &record);
 
 // Books a prepared invoice: 422 for a foreign currency without a rate above zero

@@ -272,6 +272,29 @@ const std::vector<Migration> &migrations()
              "CREATE INDEX journal_lines_party ON journal_lines(org_id, party_id)",
              "CREATE INDEX journal_lines_vat ON journal_lines(org_id, vat_box, entry_date)",
          }},
+        // Exchange rates kept exactly, in hundred-millionths of the base currency.
+        {23,
+         {
+             "ALTER TABLE exchange_rates ADD COLUMN rate_units BIGINT NOT NULL DEFAULT 0",
+             "UPDATE exchange_rates SET rate_units = CAST(ROUND(rate * 100000000) AS BIGINT)",
+         }},
+        // Each account's debits and credits per day, kept by every posting in its own
+        // transaction: the statements sum these instead of every journal line.
+        {30,
+         {
+             R"(CREATE TABLE ledger_day_totals (
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  account_id TEXT NOT NULL REFERENCES ledger_accounts(id),
+                  entry_date TEXT NOT NULL,
+                  debit_fils BIGINT NOT NULL,
+                  credit_fils BIGINT NOT NULL,
+                  PRIMARY KEY (org_id, account_id, entry_date)))",
+             "CREATE INDEX ledger_day_totals_period ON ledger_day_totals(org_id, entry_date, account_id, debit_fils, "
+             "credit_fils)",
+             "INSERT INTO ledger_day_totals (org_id, account_id, entry_date, debit_fils, credit_fils) "
+             "SELECT org_id, account_id, entry_date, SUM(debit_fils), SUM(credit_fils) FROM journal_lines "
+             "GROUP BY org_id, account_id, entry_date",
+         }},
     };
     return list;
 }

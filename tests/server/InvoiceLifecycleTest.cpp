@@ -109,7 +109,7 @@ TEST_P(InvoiceLifecycle, ADraftEditedAndIssuedInOneSave)
 TEST_P(InvoiceLifecycle, ForeignCurrencyIsIssuedOnlyWithARate)
 {
     const QJsonArray lines{productLine("1", "100", "0", "fixed", 5)};
-    for (const auto &rate : {QJsonValue(), QJsonValue(0), QJsonValue(-3.67), QJsonValue("abc")}) {
+    for (const auto &rate : {QJsonValue(), QJsonValue(0)}) {
         QJsonObject fields{{"currency", "USD"}};
         if (!rate.isNull()) {
             fields.insert("exchangeRate", rate);
@@ -117,6 +117,12 @@ TEST_P(InvoiceLifecycle, ForeignCurrencyIsIssuedOnlyWithARate)
         const auto refused = createInvoice(lines, "unpaid", fields);
         EXPECT_EQ(refused.status, 422) << refused.body;
         EXPECT_NE(refused.message().find("exchange rate"), std::string::npos) << refused.message();
+    }
+    for (const auto &unreadable :
+         {QJsonValue(-3.67), QJsonValue("abc"), QJsonValue(1e308), QJsonValue(true), QJsonValue("3.123456789")}) {
+        const auto refused = createInvoice(lines, "unpaid", {{"currency", "USD"}, {"exchangeRate", unreadable}});
+        EXPECT_EQ(refused.status, 400) << refused.body;
+        EXPECT_EQ(refused.json.value("field").toString(), "exchangeRate");
     }
     const auto draft = createInvoice(lines, "draft", {{"currency", "USD"}});
     ASSERT_EQ(draft.status, 201) << "a draft may wait for its rate";

@@ -77,8 +77,8 @@ const std::vector<PrintedKindCase> &printedKinds()
                          "2. Delivery: Delivered", "Layla Haddad", "Sales Manager",
                          "Three Hundred Eighteen Dirhams and Thirteen Fils Only"},
          .notPrinted = {"Margin 18%"}},
-        // 10 × 25 less 10% = 225.00 and 2 × 100 less 15 fixed = 185.00; 5% VAT on
-        // the sum 410.00 is 20.50; shipping 50, adjustment −0.50.
+        // 10 × 25 less 10% = 225.00 + 11.25 and 2 × 100 less 15 fixed = 185.00 + 9.25,
+        // each line at its own (default 5%) rate; shipping 50, adjustment −0.50.
         {.name = "sales order",
          .segment = "sales-orders",
          .module = "sales_orders",
@@ -112,9 +112,9 @@ const std::vector<PrintedKindCase> &printedKinds()
          .trn = "TRN: 100200300400500",
          .line = "Copper cable 4mm",
          .grandTotal = "AED 480.00",
-         .alsoPrinted = {"SKU CC-4", "10 m", "225.00", "185.00", "410.00", "VAT (5%)", "20.50", "-0.50", "LPO-778",
+         .alsoPrinted = {"SKU CC-4", "10 m", "236.25", "194.25", "410.00", "Total VAT", "20.50", "-0.50", "LPO-778",
                          "Net 30", "05 Jun 2026"},
-         .notPrinted = {"VAT %"}},
+         .notPrinted = {"VAT (5%)"}},
         // 3 × 19.99 less 10% = 53.97 + 2.70; 100 × 0.50 less 5 = 45 + 2.25 with
         // freight 20 + 1.00; shipping 30.
         {.name = "purchase order",

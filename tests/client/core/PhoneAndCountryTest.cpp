@@ -2,7 +2,7 @@
 #include "core/controls/CountrySelect.h"
 #include "core/controls/PhoneField.h"
 #include "core/controls/PopupPanel.h"
-#include "core/money/Currencies.h"
+#include "common/money/Currencies.h"
 #include "core/phone/PhoneNumbers.h"
 
 #include <QFormLayout>
@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 using namespace tamarel::core;
+using tamarel::money::Currency;
+using tamarel::money::isoCurrencies;
 
 namespace {
 
