@@ -3,9 +3,37 @@
 #include "server/core/Encoding.h"
 #include "server/resources/Numbering.h"
 
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace tamarel::server::ledger {
+
+namespace {
+
+// Each account's debits and credits of the day, kept beside the lines so that the
+// statements sum a few rows per account and day instead of every line. Accounts
+// are taken in id order, so that two entries lock their rows in the same order.
+void addToDayTotals(store::Session &session, const std::string &orgId, const JournalEntry &entry)
+{
+    std::map<std::string, std::pair<money::Fils, money::Fils>> totals;
+    for (const auto &posting : entry.postings) {
+        if (posting.amount == 0 && !posting.tax) {
+            continue;
+        }
+        auto &[debit, credit] = totals[posting.accountId];
+        (posting.amount > 0 ? debit : credit) += posting.amount > 0 ? posting.amount : -posting.amount;
+    }
+    for (const auto &[accountId, amounts] : totals) {
+        session.execute("INSERT INTO ledger_day_totals (org_id, account_id, entry_date, debit_fils, credit_fils) "
+                        "VALUES (?, ?, ?, ?, ?) ON CONFLICT (org_id, account_id, entry_date) DO UPDATE SET "
+                        "debit_fils = ledger_day_totals.debit_fils + excluded.debit_fils, "
+                        "credit_fils = ledger_day_totals.credit_fils + excluded.credit_fils",
+                        {orgId, accountId, entry.date, amounts.first, amounts.second});
+    }
+}
+
+} // namespace
 
 std::string postEntry(store::Session &session, const std::string &orgId, const JournalEntry &entry, std::int64_t now)
 {
@@ -52,6 +80,7 @@ std::string postEntry(store::Session &session, const std::string &orgId, const J
              orNull(tax, [](const TaxFacts &t) { return t.counterpartyCountry; }),
              tax && tax->sourceLine >= 0 ? store::Value{std::int64_t{tax->sourceLine}} : store::Value{nullptr}});
     }
+    addToDayTotals(session, orgId, entry);
     return id;
 }
 

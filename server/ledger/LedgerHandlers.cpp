@@ -1,9 +1,11 @@
 #include "server/ledger/LedgerHandlers.h"
 
 #include "common/money/Fils.h"
+#include "server/core/ApiError.h"
 #include "server/core/Clock.h"
 #include "server/core/Json.h"
-#include "server/ledger/ChartOfAccounts.h"
+#include "server/ledger/ManualEntries.h"
+#include "server/ledger/Periods.h"
 #include "server/net/Context.h"
 #include "server/net/Hub.h"
 #include "server/net/Reply.h"
@@ -11,8 +13,6 @@
 #include "server/store/Database.h"
 
 #include <QJsonArray>
-
-#include <map>
 
 namespace tamarel::server::ledger {
 
@@ -23,72 +23,16 @@ double amountOf(std::int64_t fils)
     return money::fromFils(fils);
 }
 
-} // namespace
-
-net::HttpResponse listAccounts(net::Context &context)
+// The entries a condition on `e` (journal_entries) selects, newest first, each with
+// its lines and totals. `where` is one of this file's conditions, never outside text.
+QJsonArray entriesWhere(store::Session &session, const std::string &where, const std::vector<store::Value> &params)
 {
-    orgs::requireRight(context.membership(), "accounts", orgs::Action::View);
-    const auto status = context.query("status");
-    const auto now = context.services().clock.nowMs();
-    const auto rows = context.services().db.write([&](store::Session &session) {
-        ensureChart(session, context.orgId(), now);
-        std::string sql = "SELECT id, code, name, account_type, sub_type, description, status, system_key, is_bank, "
-                          "normal_balance, created_at FROM ledger_accounts WHERE org_id = ?";
-        std::vector<store::Value> params{context.orgId()};
-        if (status) {
-            sql += " AND status = ?";
-            params.emplace_back(*status);
-        }
-        return session.query(sql + " ORDER BY code", params);
-    });
-    QJsonArray accounts;
-    for (const auto &row : rows) {
-        accounts.append(QJsonObject{{"_id", qs(row.text(0))},
-                                    {"accountCode", qs(row.text(1))},
-                                    {"accountName", qs(row.text(2))},
-                                    {"accountType", qs(row.text(3))},
-                                    {"subType", qs(row.text(4))},
-                                    {"description", qs(row.text(5))},
-                                    {"status", qs(row.text(6))},
-                                    {"isSystem", !row.isNull(7)},
-                                    {"isBankAccount", row.integer(8) != 0},
-                                    {"normalBalance", qs(row.text(9))},
-                                    {"createdAt", qs(isoTime(row.integer(10)))}});
-    }
-    return net::ok(QJsonObject{{"accounts", accounts}});
-}
-
-net::HttpResponse seedAccounts(net::Context &context)
-{
-    orgs::requireRight(context.membership(), "accounts", orgs::Action::Add);
-    const auto now = context.services().clock.nowMs();
-    const auto added =
-        context.services().db.write([&](store::Session &session) { return seedChart(session, context.orgId(), now); });
-    context.services().hub.publish(context.orgId(), "accounts_updated");
-    return net::ok(QJsonObject{{"added", added}}, std::to_string(added) + " accounts added");
-}
-
-net::HttpResponse listJournalEntries(net::Context &context)
-{
-    orgs::requireRight(context.membership(), "journal_entries", orgs::Action::View);
-    std::string where = "e.org_id = ?";
-    std::vector<store::Value> params{context.orgId()};
-    if (const auto start = context.query("startDate")) {
-        where += " AND e.entry_date >= ?";
-        params.emplace_back(*start);
-    }
-    if (const auto end = context.query("endDate")) {
-        where += " AND e.entry_date <= ?";
-        params.emplace_back(*end);
-    }
-    const auto rows = context.services().db.read([&](store::Session &session) {
-        return session.query(
-            "SELECT e.id, e.entry_number, e.entry_date, e.reference, e.description, e.ref_type, a.id, a.code, a.name, "
-            "l.debit_fils, l.credit_fils, l.description FROM journal_entries e "
-            "JOIN journal_lines l ON l.entry_id = e.id JOIN ledger_accounts a ON a.id = l.account_id WHERE " +
-                where + " ORDER BY e.entry_date DESC, e.created_at DESC, e.id, l.line_no",
-            params);
-    });
+    const auto rows = session.query(
+        "SELECT e.id, e.entry_number, e.entry_date, e.reference, e.description, e.ref_type, a.id, a.code, a.name, "
+        "l.debit_fils, l.credit_fils, l.description FROM journal_entries e "
+        "JOIN journal_lines l ON l.entry_id = e.id JOIN ledger_accounts a ON a.id = l.account_id WHERE " +
+            where + " ORDER BY e.entry_date DESC, e.created_at DESC, e.id, l.line_no",
+        params);
     QJsonArray entries;
     QJsonObject entry;
     QJsonArray lines;
@@ -121,7 +65,75 @@ net::HttpResponse listJournalEntries(net::Context &context)
                                  {"description", qs(row.text(11))}});
     }
     close();
+    return entries;
+}
+
+QJsonObject entryById(store::Session &session, const std::string &orgId, const std::string &id)
+{
+    return entriesWhere(session, "e.org_id = ? AND e.id = ?", {orgId, id}).first().toObject();
+}
+
+void addDateCondition(net::Context &context, const char *name, const char *condition, std::string &where,
+                      std::vector<store::Value> &params)
+{
+    const auto date = context.query(name);
+    if (!date || date->empty()) {
+        return;
+    }
+    if (!isCalendarDate(*date)) {
+        throw ApiError::invalidField(name, "must be a date written YYYY-MM-DD");
+    }
+    where += condition;
+    params.emplace_back(*date);
+}
+
+} // namespace
+
+net::HttpResponse listJournalEntries(net::Context &context)
+{
+    orgs::requireRight(context.membership(), "journal_entries", orgs::Action::View);
+    std::string where = "e.org_id = ?";
+    std::vector<store::Value> params{context.orgId()};
+    addDateCondition(context, "startDate", " AND e.entry_date >= ?", where, params);
+    addDateCondition(context, "endDate", " AND e.entry_date <= ?", where, params);
+    const auto entries =
+        context.services().db.read([&](store::Session &session) { return entriesWhere(session, where, params); });
     return net::ok(QJsonObject{{"entries", entries}});
+}
+
+net::HttpResponse postJournalEntry(net::Context &context)
+{
+    orgs::requireRight(context.membership(), "journal_entries", orgs::Action::Add);
+    const auto now = context.services().clock.nowMs();
+    const auto entry = context.services().db.write([&](store::Session &session) {
+        const auto id = postManualEntry(session, context.orgId(), context.body(), context.user().userId, now);
+        return entryById(session, context.orgId(), id);
+    });
+    context.services().hub.publish(context.orgId(), "journal_entries_updated");
+    return net::created(entry, "Journal entry posted");
+}
+
+net::HttpResponse enterOpeningBalances(net::Context &context)
+{
+    orgs::requireRight(context.membership(), orgs::OrgRight::Manage);
+    const auto now = context.services().clock.nowMs();
+    const auto entry = context.services().db.write([&](store::Session &session) {
+        const auto id = postOpeningBalances(session, context.orgId(), context.body(), context.user().userId, now);
+        return entryById(session, context.orgId(), id);
+    });
+    context.services().hub.publish(context.orgId(), "journal_entries_updated");
+    context.services().hub.publish(context.orgId(), "accounts_updated");
+    return net::created(entry, "Opening balances posted");
+}
+
+net::HttpResponse reverseOpeningBalanceEntry(net::Context &context)
+{
+    orgs::requireRight(context.membership(), orgs::OrgRight::Manage);
+    const auto now = context.services().clock.nowMs();
+    context.services().db.write(
+        [&](store::Session &session) { reverseOpeningBalances(session, context.orgId(), context.user().userId, now); });
+    context.services().hub.publish(context.orgId(), "journal_entries_updated");
+    return net::ok(QJsonObject{}, "Opening balances reversed");
 }
 
 } // namespace tamarel::server::ledger

@@ -8,11 +8,13 @@ class Context;
 
 namespace tamarel::server::ledger {
 
-// GET /api/accounts/?status=: `data.accounts`, code order.
-net::HttpResponse listAccounts(net::Context &context);
-// POST /api/accounts/seed: adds the default accounts whose code is free.
-net::HttpResponse seedAccounts(net::Context &context);
 // GET /api/journal-entries/?startDate=&endDate=: `data.entries` with their lines.
 net::HttpResponse listJournalEntries(net::Context &context);
+// POST /api/journal-entries/: a manual entry; `data` is the entry as listed.
+net::HttpResponse postJournalEntry(net::Context &context);
+// POST /api/journal-entries/opening-balances (owners and admins): `data` is the entry.
+net::HttpResponse enterOpeningBalances(net::Context &context);
+// DELETE /api/journal-entries/opening-balances (owners and admins): reverses them.
+net::HttpResponse reverseOpeningBalanceEntry(net::Context &context);
 
 } // namespace tamarel::server::ledger
