@@ -31,13 +31,6 @@ Fils vatOn(Fils base, std::int64_t rate, TaxTreatment treatment)
     return chargesVat(treatment) ? divideRounded(static_cast<Wide>(base) * rate, kPercentOfFils) : 0;
 }
 
-// Reverse charge and imports keep their rate: the buyer self-assesses VAT at it.
-bool carriesRate(TaxTreatment treatment)
-{
-    return treatment == TaxTreatment::Standard || treatment == TaxTreatment::ReverseCharge ||
-           treatment == TaxTreatment::Import;
-}
-
 void addToGroup(std::vector<TaxGroup> &groups, TaxTreatment treatment, std::int64_t rate, Fils net, Fils tax)
 {
     const auto found = std::find_if(groups.begin(), groups.end(), [&](const TaxGroup &group) {
@@ -84,6 +77,13 @@ bool chargesVat(TaxTreatment treatment)
     return treatment == TaxTreatment::Standard;
 }
 
+std::int64_t effectiveRate(TaxTreatment treatment, std::int64_t rate)
+{
+    const bool carriesRate = treatment == TaxTreatment::Standard || treatment == TaxTreatment::ReverseCharge ||
+                             treatment == TaxTreatment::Import;
+    return carriesRate ? rate : 0;
+}
+
 LineFigures priceLine(const LineInput &line)
 {
     LineFigures figures;
@@ -111,7 +111,7 @@ DocumentFigures priceDocument(const std::vector<LineInput> &lines, Fils shipping
         document.net += line.net;
         document.freight += line.freight;
         document.tax += line.tax + line.freightTax;
-        addToGroup(document.taxGroups, input.treatment, carriesRate(input.treatment) ? input.taxRate : 0, line.net,
+        addToGroup(document.taxGroups, input.treatment, effectiveRate(input.treatment, input.taxRate), line.net,
                    line.tax);
         if (line.freight != 0) {
             addToGroup(document.taxGroups, input.freightTaxRate > 0 ? TaxTreatment::Standard : TaxTreatment::ZeroRated,

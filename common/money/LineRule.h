@@ -22,6 +22,9 @@ bool readTaxTreatment(QStringView text, std::int64_t rate, TaxTreatment &treatme
 // Whether the seller charges the line's VAT on the document (reverse charge and
 // imports are self-assessed by the buyer and never add to what is paid).
 bool chargesVat(TaxTreatment treatment);
+// The rate a line is taxed at for the return: its own under the standard rate and
+// the reverse charge (self-assessed at it), 0 for zero-rated, exempt and out-of-scope lines.
+std::int64_t effectiveRate(TaxTreatment treatment, std::int64_t rate);
 
 // One document line in exact units (see Decimal.h for the scales).
 struct LineInput {

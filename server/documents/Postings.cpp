@@ -224,8 +224,8 @@ std::string bookPurchase(store::Session &session, const Actor &actor, const QJso
                                   booking.base(line.figures.net + line.figures.freight),
                                   ss(line.description),
                                   {},
-                                  factsOf(treatment, line.input.taxRate, purchaseBoxOf(treatment), "net", emirate, trn,
-                                          static_cast<int>(index))});
+                                  factsOf(treatment, money::effectiveRate(treatment, line.input.taxRate),
+                                          purchaseBoxOf(treatment), "net", emirate, trn, static_cast<int>(index))});
     }
     if (figures.shipping + figures.adjustment != 0) {
         entry.postings.push_back(

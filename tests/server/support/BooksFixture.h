@@ -17,15 +17,21 @@ namespace tamarel::test {
 // equal its credits, and so do the sums over all entries.
 class BooksFixture : public OrganizationFixture {
 protected:
+    // A read straight from the service's database, beside the service.
+    template <class Read> auto readStore(Read &&read)
+    {
+        const auto location =
+            GetParam() == Backend::Sqlite ? (server->dataDir() / "tamarel.db").string() : postgresUrl();
+        const auto database = server::store::Database::open(location, 1);
+        return database->read(std::forward<Read>(read));
+    }
+
     void TearDown() override
     {
         if (!server) {
             return;
         }
-        const auto location =
-            GetParam() == Backend::Sqlite ? (server->dataDir() / "tamarel.db").string() : postgresUrl();
-        const auto database = server::store::Database::open(location, 1);
-        const auto check = database->read([](server::store::Session &s) { return server::ledger::checkLedger(s); });
+        const auto check = readStore([](server::store::Session &s) { return server::ledger::checkLedger(s); });
         EXPECT_EQ(check.debits, check.credits) << "the ledger's debits and credits differ";
         for (const auto &entry : check.unbalancedEntries) {
             ADD_FAILURE() << "unbalanced entry " << entry;
