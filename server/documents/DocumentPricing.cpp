@@ -225,8 +225,8 @@ void writeLine(const DocumentKind &kind, const PricedLine &priced, QJsonObject &
 
 std::int64_t vendorOriginRate(const QJsonObject &record)
 {
-    const auto origin = money::purchaseOrderOrigin(QStringView(record.value("vendorOrigin").toString()));
-    return origin == money::VendorOrigin::Mainland ? 50000 : 0;
+    return money::purchaseOrderVatRate(
+        money::purchaseOrderOrigin(QStringView(record.value("vendorOrigin").toString())));
 }
 
 PricedDocument priceDocument(const DocumentKind &kind, const QJsonObject &record)

@@ -1,5 +1,7 @@
 #include "sales/invoices/editor/InvoiceLinesModel.h"
 
+#include "common/money/Decimal.h"
+#include "common/money/LineRule.h"
 #include "common/money/Roundings.h"
 #include "core/money/MoneyText.h"
 
@@ -9,9 +11,35 @@
 namespace tamarel::sales {
 namespace {
 
-double nonNegative(const QString &text)
+// A typed number at `scale`, as the service reads it; the preview counts what it cannot read as 0.
+std::int64_t exact(const QString &text, int scale)
 {
-    return std::max(0.0, money::numberOrZero(text));
+    return std::max<std::int64_t>(0, money::decimalOrZero(QStringView(text), scale));
+}
+
+std::int64_t exactRate(const QString &text)
+{
+    return std::clamp<std::int64_t>(money::decimalOrZero(QStringView(text), money::kPercentScale), 0, 1'000'000);
+}
+
+money::LineInput inputOf(const QString &qty, const QString &unitPrice, const QString &discount,
+                         money::DiscountKind kind, const QString &taxRate)
+{
+    money::LineInput input;
+    input.quantity = exact(qty, money::kQuantityScale);
+    input.unitPrice = exact(unitPrice, money::kPriceScale);
+    input.discountKind = kind;
+    input.discount =
+        exact(discount, kind == money::DiscountKind::Percentage ? money::kPercentScale : money::kPriceScale);
+    input.taxRate = exactRate(taxRate);
+    money::readTaxTreatment(QStringView(), input.taxRate, input.treatment);
+    return input;
+}
+
+money::LineAmounts amountsOf(const money::LineFigures &figures)
+{
+    return {money::fromFils(figures.gross), money::fromFils(figures.discount), money::fromFils(figures.tax),
+            money::fromFils(figures.total)};
 }
 
 // Numbers go out as typed; an empty field goes out empty, as the service reads it as 0.
@@ -245,11 +273,19 @@ QJsonArray InvoiceLinesModel::lineItems() const
 
 QList<money::VatRow> InvoiceLinesModel::vatRows() const
 {
-    QList<money::RatedLine> rated;
-    rated.reserve(m_products.size());
-    for (const ProductLine &line : m_products)
-        rated.append({line.amounts, clampedRate(line.taxRate)});
-    return money::vatBreakdown(rated);
+    // Charge lines carry VAT too: the breakdown sums the same line nets the service books.
+    QList<money::VatRow> rows;
+    for (const money::TaxGroup &group : m_figures.taxGroups) {
+        const double rate = money::decimalNumber(group.rate, money::kPercentScale);
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [&](const money::VatRow &row) { return row.rate == rate; });
+        if (found == rows.end())
+            rows.append({rate, money::fromFils(group.tax)});
+        else
+            found->vat += money::fromFils(group.tax);
+    }
+    std::sort(rows.begin(), rows.end(), [](const money::VatRow &a, const money::VatRow &b) { return a.rate < b.rate; });
+    return rows;
 }
 
 QList<BreakdownRow> InvoiceLinesModel::breakdown() const
@@ -261,7 +297,7 @@ QList<BreakdownRow> InvoiceLinesModel::breakdown() const
         rows.append(
             {QStringLiteral("Discount"), QStringLiteral("− ") + core::formatMoney(m_totals.discountTotal, code)});
     const QList<money::VatRow> vat = vatRows();
-    if (vat.isEmpty())
+    if (m_products.isEmpty() && m_charges.isEmpty())
         rows.append({QStringLiteral("No items added yet"), {}});
     for (const money::VatRow &row : vat)
         rows.append(
@@ -286,27 +322,28 @@ QString InvoiceLinesModel::cellAmount(double amount)
 
 void InvoiceLinesModel::compute(ProductLine &line)
 {
-    line.amounts = money::invoiceLine(nonNegative(line.qty), nonNegative(line.unitPrice), nonNegative(line.discount),
-                                      line.discountKind, clampedRate(line.taxRate));
+    line.amounts =
+        amountsOf(money::priceLine(inputOf(line.qty, line.unitPrice, line.discount, line.discountKind, line.taxRate)));
 }
 
 void InvoiceLinesModel::compute(ChargeLine &line)
 {
-    // Charges may be negative (an adjustment taken from a sales order), so the price is not limited.
-    line.amounts =
-        money::chargeLine(nonNegative(line.qty), money::numberOrZero(line.unitPrice), clampedRate(line.taxRate));
+    line.amounts = amountsOf(
+        money::priceLine(inputOf(line.qty, line.unitPrice, QString(), money::DiscountKind::Fixed, line.taxRate)));
 }
 
 void InvoiceLinesModel::retotal()
 {
-    QList<money::LineAmounts> products, charges;
-    products.reserve(m_products.size());
-    charges.reserve(m_charges.size());
+    // The service's rule: every figure a sum of rounded line figures.
+    std::vector<money::LineInput> inputs;
+    inputs.reserve(static_cast<std::size_t>(m_products.size() + m_charges.size()));
     for (const ProductLine &line : m_products)
-        products.append(line.amounts);
+        inputs.push_back(inputOf(line.qty, line.unitPrice, line.discount, line.discountKind, line.taxRate));
     for (const ChargeLine &line : m_charges)
-        charges.append(line.amounts);
-    m_totals = money::invoiceTotals(products, charges);
+        inputs.push_back(inputOf(line.qty, line.unitPrice, QString(), money::DiscountKind::Fixed, line.taxRate));
+    m_figures = money::priceDocument(inputs);
+    m_totals = {money::fromFils(m_figures.gross), money::fromFils(m_figures.discount), money::fromFils(m_figures.tax),
+                money::fromFils(m_figures.total)};
     Q_EMIT totalsChanged();
 }
 

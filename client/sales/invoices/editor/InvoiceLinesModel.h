@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/money/DocumentLines.h"
+#include "common/money/LineRule.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -96,6 +97,7 @@ private:
     QList<ProductLine> m_products;
     QList<ChargeLine> m_charges;
     money::DocumentTotals m_totals;
+    money::DocumentFigures m_figures;
     int m_nextRowId = 1;
 };
 
