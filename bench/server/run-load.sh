@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Load figures for tamarel-server on this machine. Builds nothing; build first:
 #   cmake --build build --target tamarel-server hello_beast load_client
-# Usage: bash bench/server/run-load.sh [sqlite|postgres|all|fanout]     (default: all)
+# Usage: bash bench/server/run-load.sh [sqlite|postgres|all|fanout|invoices]     (default: all)
 #   DURATION=10s CONNECTIONS=64 SOCKETS=10000 ROUNDS=20 BUILD=<build folder>
 # Each database gets, in one run: the Beast hello-world ceiling, an authenticated
 # GET of one record and the create of one record (wrk on loopback), then the
 # service's memory per idle WebSocket and the time to fan one notice out to every
 # socket. PostgreSQL runs beside a throwaway cluster (scripts/with-postgres.sh,
 # which starts it with fsync off: its creates are not durable figures). `fanout`
-# measures only the sockets on SQLite, without the wrk runs.
+# measures only the sockets on SQLite, without the wrk runs. `invoices` measures
+# invoice create + issue (with its postings) on SQLite at $CONNECTIONS connections
+# and at 4, and nothing else.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -29,9 +31,9 @@ postgres)
     exec bash "$root/scripts/with-postgres.sh" bash "$0" postgres
   fi
   ;;
-sqlite | fanout) ;;
+sqlite | fanout | invoices) ;;
 *)
-  echo "usage: $0 [sqlite|postgres|all|fanout]" >&2
+  echo "usage: $0 [sqlite|postgres|all|fanout|invoices]" >&2
   exit 2
   ;;
 esac
@@ -97,7 +99,7 @@ fi
 
 echo "== $backend, $(nproc) cores, wrk -t2 -c$connections -d$duration, commit $(git -C "$root" rev-parse --short HEAD)"
 
-if [ "$mode" != fanout ]; then
+if [ "$mode" != fanout ] && [ "$mode" != invoices ]; then
   start hello "$build/bench/hello_beast"
   measure "hello-world (Beast ceiling)" "http://127.0.0.1:$port/"
   stop "$pid"
@@ -110,6 +112,14 @@ token=$(awk '$1 == "token" {print $2}' "$work/session")
 org=$(awk '$1 == "org" {print $2}' "$work/session")
 record=$(awk '$1 == "record" {print $2}' "$work/session")
 auth=(-H "Authorization: Bearer $token" -H "X-Org-ID: $org")
+
+if [ "$mode" = invoices ]; then
+  measure "POST /api/invoices, issued ($backend)" "http://127.0.0.1:$port/api/invoices" "${auth[@]}" \
+    -s "$here/invoice.lua"
+  connections=4 measure "POST /api/invoices, issued, 4 connections" "http://127.0.0.1:$port/api/invoices" \
+    "${auth[@]}" -s "$here/invoice.lua"
+  exit 0
+fi
 
 if [ "$mode" != fanout ]; then
   measure "GET /api/customers/:id ($backend)" "http://127.0.0.1:$port/api/customers/$record" "${auth[@]}"

@@ -137,7 +137,7 @@ TEST_F(InvoiceEditorTest, ForeignDraftIsSavedWithoutARate)
     EXPECT_EQ(invoices().first().toObject().value(u"status").toString(), QStringLiteral("draft"));
 }
 
-TEST_F(InvoiceEditorTest, ReopenedDraftKeepsCompanyBlockChargeLinesAndStoredRates)
+TEST_F(InvoiceEditorTest, ReopenedDraftKeepsChargeLinesAndStoredRatesWithTheOrganizationAsIssuer)
 {
     auto editor = openEditor();
     editor->setFrom({QStringLiteral("Gulf Star Trading LLC"), QStringLiteral("Office 12, Deira"),
@@ -153,8 +153,9 @@ TEST_F(InvoiceEditorTest, ReopenedDraftKeepsCompanyBlockChargeLinesAndStoredRate
     const QJsonObject draft = call("GET", QStringLiteral("/api/invoices/") + id).data().toObject();
     auto reopened = openEditor(QJsonObject{{"editDraft", draft}});
     EXPECT_EQ(reopened->editingId(), id);
-    EXPECT_EQ(reopened->from().name, QStringLiteral("Gulf Star Trading LLC"));
-    EXPECT_EQ(reopened->from().trn, QStringLiteral("100987654300003"));
+    // The service prints the organization as the seller, whatever the editor sent.
+    EXPECT_EQ(reopened->from().name, QStringLiteral("Gulf Star Trading"));
+    EXPECT_TRUE(reopened->from().trn.isEmpty());
     ASSERT_EQ(reopened->lines().products().size(), 1);
     ASSERT_EQ(reopened->lines().charges().size(), 1);
     EXPECT_EQ(reopened->lines().charges().first().desc, QStringLiteral("Shipping Charges"));
