@@ -52,7 +52,9 @@ struct Application::Parts {
     Parts(Config configValue, const Clock &clockRef)
         : config(std::move(configValue))
         , clock(clockRef)
-        , workers(std::max(4u, ioThreads(config) * 2))
+        // Handlers mostly wait on the database; enough of them wait together that a
+        // burst of writes commits in large groups (one flush, shared pages) on SQLite.
+        , workers(std::max(64u, ioThreads(config) * 2))
         // io threads answer read-only routes themselves where reads never wait.
         , db(store::Database::open(config.database, workers + ioThreads(config)))
         , signer(tokenSecret(config))

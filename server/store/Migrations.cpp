@@ -278,6 +278,17 @@ const std::vector<Migration> &migrations()
              "ALTER TABLE exchange_rates ADD COLUMN rate_units BIGINT NOT NULL DEFAULT 0",
              "UPDATE exchange_rates SET rate_units = CAST(ROUND(rate * 100000000) AS BIGINT)",
          }},
+        // Fewer trees for every posted line to update: the party and return-box indexes
+        // hold only the lines that carry a party or a box; the account index is covered
+        // by the account-and-date one.
+        {24,
+         {
+             "DROP INDEX journal_lines_account",
+             "DROP INDEX journal_lines_party",
+             "CREATE INDEX journal_lines_party ON journal_lines(org_id, party_id) WHERE party_id <> ''",
+             "DROP INDEX journal_lines_vat",
+             "CREATE INDEX journal_lines_vat ON journal_lines(org_id, vat_box, entry_date) WHERE vat_box IS NOT NULL",
+         }},
         // Each account's debits and credits per day, kept by every posting in its own
         // transaction: the statements sum these instead of every journal line.
         {30,
@@ -294,6 +305,12 @@ const std::vector<Migration> &migrations()
              "INSERT INTO ledger_day_totals (org_id, account_id, entry_date, debit_fils, credit_fils) "
              "SELECT org_id, account_id, entry_date, SUM(debit_fils), SUM(credit_fils) FROM journal_lines "
              "GROUP BY org_id, account_id, entry_date",
+         }},
+        // An account's lines by date: the cash flow finds the entries that touch cash,
+        // and an account's ledger its period, without reading every line of the account.
+        {31,
+         {
+             "CREATE INDEX journal_lines_account_date ON journal_lines(org_id, account_id, entry_date, entry_id)",
          }},
     };
     return list;

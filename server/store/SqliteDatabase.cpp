@@ -34,6 +34,9 @@ public:
             plain("PRAGMA journal_mode=WAL");
             plain("PRAGMA synchronous=FULL");
             plain("PRAGMA foreign_keys=ON");
+            // Pages are read through the shared mapping instead of a read call each,
+            // which on a virtual machine costs more than the copy itself.
+            plain("PRAGMA mmap_size=1073741824");
         } catch (...) {
             sqlite3_close(db_);
             throw;
