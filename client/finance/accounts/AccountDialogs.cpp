@@ -29,10 +29,10 @@ QString orDash(const QString &text)
 
 } // namespace
 
-AccountDetailsDialog::AccountDetailsDialog(ChartOfAccountsModel &chart, QWidget *window)
-    : QObject(window)
+AccountDetailsDialog::AccountDetailsDialog(ChartOfAccountsModel &chart, QWidget *owner)
+    : QObject(owner)
     , m_chart(chart)
-    , m_dialog(new kit::Dialog(window, QStringLiteral("Account Details"), 480))
+    , m_dialog(new kit::Dialog(owner, QStringLiteral("Account Details"), 480))
     , m_content(new QVBoxLayout)
 {
     m_content->setSpacing(10);
@@ -116,10 +116,10 @@ void AccountDetailsDialog::refreshDelete()
     m_delete->setEnabled(!busy);
 }
 
-AccountLedgerDialog::AccountLedgerDialog(AccountLedgerModel &ledger, QWidget *window)
-    : QObject(window)
+AccountLedgerDialog::AccountLedgerDialog(AccountLedgerModel &ledger, QWidget *owner)
+    : QObject(owner)
     , m_ledger(ledger)
-    , m_dialog(new kit::Dialog(window, QStringLiteral("Account Ledger"), 760))
+    , m_dialog(new kit::Dialog(owner, QStringLiteral("Account Ledger"), 760))
     , m_rows(new LedgerRowsTable(this))
 {
     QWidget *card = m_dialog->card();
@@ -137,6 +137,9 @@ AccountLedgerDialog::AccountLedgerDialog(AccountLedgerModel &ledger, QWidget *wi
     m_table = new kit::DataTable(QStringLiteral("Account Ledger"), card);
     m_table->setModel(m_rows);
     m_table->stretchColumn(LedgerRowsTable::Reference);
+    // A long ledger scrolls inside the dialog.
+    m_table->setMaximumHeight(380);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_dialog->body()->addWidget(m_table);
     connect(&m_ledger, &AccountLedgerModel::changed, this, &AccountLedgerDialog::refresh);
 }
@@ -169,9 +172,9 @@ void AccountLedgerDialog::refresh()
         m_dialog->fit();
 }
 
-SeedDialog::SeedDialog(ChartOfAccountsModel &chart, QWidget *window)
-    : QObject(window)
-    , m_dialog(new kit::Dialog(window, QStringLiteral("Seed Default Chart of Accounts"), 480))
+SeedDialog::SeedDialog(ChartOfAccountsModel &chart, QWidget *owner)
+    : QObject(owner)
+    , m_dialog(new kit::Dialog(owner, QStringLiteral("Seed Default Chart of Accounts"), 480))
 {
     QWidget *card = m_dialog->card();
     auto *text = makeLabel(QStringLiteral("This will add <b>23 standard accounts</b> (Assets, Liabilities, Equity, "

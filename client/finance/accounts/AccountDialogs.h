@@ -24,7 +24,7 @@ class LedgerRowsTable;
 class AccountDetailsDialog : public QObject {
     Q_OBJECT
 public:
-    AccountDetailsDialog(ChartOfAccountsModel &chart, QWidget *window);
+    AccountDetailsDialog(ChartOfAccountsModel &chart, QWidget *owner);
 
     void open(const QJsonObject &account);
     void close();
@@ -49,7 +49,7 @@ private:
 class AccountLedgerDialog : public QObject {
     Q_OBJECT
 public:
-    AccountLedgerDialog(AccountLedgerModel &ledger, QWidget *window);
+    AccountLedgerDialog(AccountLedgerModel &ledger, QWidget *owner);
 
     void open(const QJsonObject &account);
     kit::Dialog *dialog() const { return m_dialog; }
@@ -71,7 +71,7 @@ private:
 class SeedDialog : public QObject {
     Q_OBJECT
 public:
-    SeedDialog(ChartOfAccountsModel &chart, QWidget *window);
+    SeedDialog(ChartOfAccountsModel &chart, QWidget *owner);
 
     void open();
     kit::Dialog *dialog() const { return m_dialog; }

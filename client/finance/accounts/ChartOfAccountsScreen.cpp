@@ -17,12 +17,21 @@
 #include "kit/widgets/Controls.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace tamarel::finance {
+
+namespace {
+
+// From this width the sub-type column shows.
+constexpr int kAllColumns = 820;
+
+} // namespace
 
 ChartOfAccountsScreen::ChartOfAccountsScreen(app::ClientContext &context, QWidget *parent)
     : QWidget(parent)
@@ -61,14 +70,17 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(app::ClientContext &context, QWidge
     kit::DataTable *table = m_page->table();
     table->setModel(m_rows);
     table->stretchColumn(AccountsTable::Name);
+    // The actions are widgets in their cells: the column is as wide as all three.
+    table->horizontalHeader()->setSectionResizeMode(AccountsTable::Actions, QHeaderView::Fixed);
+    table->horizontalHeader()->resizeSection(AccountsTable::Actions, 190);
     connect(table, &kit::DataTable::rowClicked, this, [this](int row, int column) {
         if (column == AccountsTable::Actions)
             return;
         if (!m_details) {
-            m_details = new AccountDetailsDialog(*m_model, window());
+            m_details = new AccountDetailsDialog(*m_model, this);
             connect(m_details, &AccountDetailsDialog::ledgerRequested, this, [this](const QJsonObject &account) {
                 if (!m_ledger)
-                    m_ledger = new AccountLedgerDialog(*m_ledgerModel, window());
+                    m_ledger = new AccountLedgerDialog(*m_ledgerModel, this);
                 m_ledger->open(account);
             });
         }
@@ -78,7 +90,7 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(app::ClientContext &context, QWidge
 
     auto openSeed = [this] {
         if (!m_seedDialog)
-            m_seedDialog = new SeedDialog(*m_model, window());
+            m_seedDialog = new SeedDialog(*m_model, this);
         m_seedDialog->open();
     };
     connect(m_seed, &QPushButton::clicked, this, openSeed);
@@ -120,6 +132,12 @@ void ChartOfAccountsScreen::refresh()
     fillActions();
 }
 
+void ChartOfAccountsScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_page->table()->setColumnHidden(AccountsTable::SubType, width() < kAllColumns);
+}
+
 void ChartOfAccountsScreen::fillActions()
 {
     kit::DataTable *table = m_page->table();
@@ -137,7 +155,7 @@ void ChartOfAccountsScreen::fillActions()
         ledger->setAccessibleName(QStringLiteral("View Ledger"));
         connect(ledger, &QPushButton::clicked, this, [this, account] {
             if (!m_ledger)
-                m_ledger = new AccountLedgerDialog(*m_ledgerModel, window());
+                m_ledger = new AccountLedgerDialog(*m_ledgerModel, this);
             m_ledger->open(account);
         });
         line->addWidget(ledger);

@@ -34,6 +34,10 @@ public:
     ChartOfAccountsModel *model() const { return m_model; }
     AccountDetailsDialog *details() const { return m_details; }
 
+protected:
+    // A narrow window leaves out the sub-type column, so that names keep their room.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void refresh();
     void fillActions();

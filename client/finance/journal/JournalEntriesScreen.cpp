@@ -14,10 +14,18 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace tamarel::finance {
+
+namespace {
+
+// From this width the type column shows.
+constexpr int kAllColumns = 820;
+
+} // namespace
 
 JournalEntriesScreen::JournalEntriesScreen(app::ClientContext &context, QWidget *parent)
     : QWidget(parent)
@@ -60,8 +68,14 @@ JournalEntriesScreen::JournalEntriesScreen(app::ClientContext &context, QWidget 
 JournalEntryDialog *JournalEntriesScreen::entryDialog()
 {
     if (!m_dialog)
-        m_dialog = new JournalEntryDialog(*m_model, *m_draft, window());
+        m_dialog = new JournalEntryDialog(*m_model, *m_draft, this);
     return m_dialog;
+}
+
+void JournalEntriesScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_page->table()->setColumnHidden(JournalTable::Type, width() < kAllColumns);
 }
 
 void JournalEntriesScreen::refresh()

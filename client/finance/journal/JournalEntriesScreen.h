@@ -28,6 +28,10 @@ public:
     JournalDraft *draft() const { return m_draft; }
     JournalEntryDialog *entryDialog();
 
+protected:
+    // A narrow window leaves out the type column, so that the amounts stay in view.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void refresh();
 

@@ -39,11 +39,11 @@ void setIfDifferent(QLineEdit *edit, const QString &text)
 
 } // namespace
 
-JournalEntryDialog::JournalEntryDialog(JournalEntriesModel &entries, JournalDraft &draft, QWidget *window)
-    : QObject(window)
+JournalEntryDialog::JournalEntryDialog(JournalEntriesModel &entries, JournalDraft &draft, QWidget *owner)
+    : QObject(owner)
     , m_entries(entries)
     , m_draft(draft)
-    , m_dialog(new kit::Dialog(window, QStringLiteral("New Journal Entry"), 760))
+    , m_dialog(new kit::Dialog(owner, QStringLiteral("New Journal Entry"), 760))
 {
     QWidget *card = m_dialog->card();
     auto *top = new QHBoxLayout;

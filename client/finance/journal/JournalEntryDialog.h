@@ -26,7 +26,7 @@ class JournalEntriesModel;
 class JournalEntryDialog : public QObject {
     Q_OBJECT
 public:
-    JournalEntryDialog(JournalEntriesModel &entries, JournalDraft &draft, QWidget *window);
+    JournalEntryDialog(JournalEntriesModel &entries, JournalDraft &draft, QWidget *owner);
 
     void open();
     kit::Dialog *dialog() const { return m_dialog; }

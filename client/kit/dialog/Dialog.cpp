@@ -5,16 +5,15 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace tamarel::kit {
 
-Dialog::Dialog(QWidget *window, const QString &title, int width)
-    : QObject(window)
-    , m_overlay(new core::ModalOverlay(window))
+Dialog::Dialog(QWidget *owner, const QString &title, int width)
+    : QObject(owner)
+    , m_overlay(new core::ModalOverlay(owner->window()))
     , m_body(new QVBoxLayout)
     , m_width(width)
 {
@@ -80,6 +79,11 @@ bool Dialog::isOpen() const
 void Dialog::fit()
 {
     QWidget *card = m_overlay->card();
+    // Nested layouts keep their measures until told: a table that just got
+    // its rows would still count as empty.
+    for (QLayout *layout : card->findChildren<QLayout *>())
+        layout->invalidate();
+    card->layout()->invalidate();
     const int width = std::min(m_width, std::max(320, m_overlay->width() - 32));
     card->setFixedWidth(width);
     card->setFixedHeight(std::min(card->heightForWidth(width), std::max(200, m_overlay->height() - 32)));

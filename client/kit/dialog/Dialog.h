@@ -1,24 +1,23 @@
 #pragma once
 
+#include "core/dialog/ModalOverlay.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QPushButton;
 class QVBoxLayout;
 
-namespace tamarel::core {
-class ModalOverlay;
-}
-
 namespace tamarel::kit {
 
-// A dialog with a title over its window: the screen fills body() and adds
-// buttons. Escape, the "✕" and a click outside close it (hide, not delete:
-// the screen keeps it and shows it again).
+// A dialog with a title over its owner's window: the screen fills body() and
+// adds buttons. Escape, the "✕" and a click outside close it (hide, not
+// delete: the screen keeps it and shows it again). It goes with its owner.
 class Dialog : public QObject {
     Q_OBJECT
 public:
-    Dialog(QWidget *window, const QString &title, int width = 480);
+    Dialog(QWidget *owner, const QString &title, int width = 480);
     ~Dialog() override;
 
     QVBoxLayout *body() const { return m_body; }
@@ -38,7 +37,8 @@ Q_SIGNALS:
     void closed();
 
 private:
-    core::ModalOverlay *m_overlay;
+    // The window owns the overlay; it may go first when the window closes.
+    QPointer<core::ModalOverlay> m_overlay;
     QVBoxLayout *m_body;
     int m_width;
 };

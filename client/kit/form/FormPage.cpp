@@ -8,9 +8,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace tamarel::kit {
+
+namespace {
+
+// From this width the side column stands beside the sections.
+constexpr int kSideBySide = 860;
+
+} // namespace
 
 FormPage::FormPage(const QString &title, const QString &saveText, QWidget *parent)
     : QWidget(parent)
@@ -27,15 +35,15 @@ FormPage::FormPage(const QString &title, const QString &saveText, QWidget *paren
     top->addWidget(m_title, 1);
     column->addLayout(top);
 
-    auto *body = new QHBoxLayout;
-    body->setSpacing(16);
+    m_body = new QHBoxLayout;
+    m_body->setSpacing(16);
     m_sections = new QVBoxLayout;
     m_sections->setSpacing(16);
-    body->addLayout(m_sections, 3);
+    m_body->addLayout(m_sections, 3);
     m_side = new QVBoxLayout;
     m_side->setSpacing(12);
-    body->addLayout(m_side, 1);
-    column->addLayout(body);
+    m_body->addLayout(m_side, 1);
+    column->addLayout(m_body);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -56,6 +64,12 @@ FormPage::FormPage(const QString &title, const QString &saveText, QWidget *paren
 }
 
 FormPage::~FormPage() = default;
+
+void FormPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_body->setDirection(width() < kSideBySide ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
 
 Card *FormPage::addSection(const QString &title, const QString &text)
 {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -39,6 +40,10 @@ public:
     QPushButton *saveButton() const { return m_save; }
     core::FormGuard &guard() const { return *m_guard; }
 
+protected:
+    // A narrow window puts the side column under the sections.
+    void resizeEvent(QResizeEvent *event) override;
+
 Q_SIGNALS:
     void saveRequested();
     // Cancel or the back arrow, once the guard lets the form go.
@@ -46,6 +51,7 @@ Q_SIGNALS:
 
 private:
     QLabel *m_title;
+    QBoxLayout *m_body;
     QVBoxLayout *m_sections;
     QVBoxLayout *m_side;
     QPushButton *m_save;

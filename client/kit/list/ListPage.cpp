@@ -46,7 +46,7 @@ QPushButton *ListPage::addCard(const QString &caption)
 {
     auto *card = makeButton(caption, QStringLiteral("typeCard"), m_heading->parentWidget());
     card->setCheckable(true);
-    card->setMinimumWidth(110);
+    card->setMinimumWidth(90);
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_cards->addWidget(card);
     return card;

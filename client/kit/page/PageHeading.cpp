@@ -5,27 +5,35 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace tamarel::kit {
+
+namespace {
+
+// The least room the titles keep beside the buttons.
+constexpr int kTitleRoom = 320;
+
+} // namespace
 
 PageHeading::PageHeading(const QString &title, const QString &subtitle, QWidget *parent)
     : QWidget(parent)
     , m_title(makeLabel(title, QStringLiteral("pageTitle"), this))
     , m_buttons(new QHBoxLayout)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(12);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(m_title);
     auto *line = makeLabel(subtitle, QStringLiteral("muted"), this);
     line->setWordWrap(true);
     titles->addWidget(line);
-    row->addLayout(titles, 1);
+    m_row->addLayout(titles, 1);
     m_buttons->setSpacing(8);
-    row->addLayout(m_buttons);
+    m_row->addLayout(m_buttons);
 }
 
 QPushButton *PageHeading::addButton(const QString &text, const QString &role)
@@ -33,6 +41,13 @@ QPushButton *PageHeading::addButton(const QString &text, const QString &role)
     auto *button = makeButton(text, role, this);
     m_buttons->addWidget(button, 0, Qt::AlignTop);
     return button;
+}
+
+void PageHeading::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = width() < m_buttons->sizeHint().width() + kTitleRoom;
+    m_row->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 } // namespace tamarel::kit

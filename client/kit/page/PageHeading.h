@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -18,7 +19,12 @@ public:
     QPushButton *addButton(const QString &text, const QString &role = {});
     QLabel *title() const { return m_title; }
 
+protected:
+    // A narrow window puts the buttons under the titles.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    QBoxLayout *m_row;
     QLabel *m_title;
     QHBoxLayout *m_buttons;
 };

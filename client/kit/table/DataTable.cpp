@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kInset = 10;
 constexpr int kLineGap = 2;
+constexpr int kSlack = 20;
 
 // Draws a cell's text, tone, badge, tag and second line. Colours come from
 // hidden labels that carry the style sheet's roles, so both palettes colour
@@ -91,6 +93,8 @@ public:
         if (!tag.isEmpty())
             width += badgeWidth(tag) + 8;
         width = std::max(width, QFontMetrics(option.font).horizontalAdvance(subtext) + 2 * kInset);
+        // Room for the style's own cell padding and for symbols wider than the font says.
+        width += kSlack;
         const int height = subtext.isEmpty() ? 40 : metrics.height() * 2 + kLineGap + 20;
         return {width, height};
     }
@@ -149,10 +153,12 @@ DataTable::DataTable(const QString &name, QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     QHeaderView *head = horizontalHeader();
     head->setHighlightSections(false);
+    head->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     head->setSectionsClickable(true);
     head->setMinimumSectionSize(48);
     head->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -175,7 +181,8 @@ void DataTable::stretchColumn(int column)
     horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
 }
 
-// The table is as tall as its rows: the page scrolls, never the table.
+// The table is as tall as its rows (the page scrolls, not the table) unless
+// a maximum height is set: then it scrolls its own rows.
 void DataTable::fitRows()
 {
     updateGeometry();
@@ -183,12 +190,15 @@ void DataTable::fitRows()
 
 QSize DataTable::sizeHint() const
 {
-    int height = horizontalHeader()->isVisible() ? horizontalHeader()->sizeHint().height() : 0;
+    int height = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
     if (model()) {
         for (int row = 0; row < model()->rowCount(); ++row)
             height += rowHeight(row) > 0 ? rowHeight(row) : sizeHintForRow(row);
     }
-    return {QTableView::sizeHint().width(), height + 2 * frameWidth() + 2};
+    // Columns wider than the table scroll sideways under the rows.
+    if (horizontalHeader()->length() > viewport()->width())
+        height += horizontalScrollBar()->sizeHint().height();
+    return {QTableView::sizeHint().width(), std::min(maximumHeight(), height + 2 * frameWidth() + 2)};
 }
 
 QSize DataTable::minimumSizeHint() const

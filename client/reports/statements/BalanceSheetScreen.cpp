@@ -11,6 +11,13 @@
 
 namespace tamarel::reports {
 
+namespace {
+
+// From this width liabilities and equity stand beside the assets.
+constexpr int kSideBySide = 900;
+
+} // namespace
+
 BalanceSheetScreen::BalanceSheetScreen(app::ClientContext &context, QWidget *parent)
     : StatementScreen(context,
                       {QStringLiteral("/api/reports/balance-sheet"), true, QStringLiteral("balance-sheet"),
@@ -30,13 +37,13 @@ BalanceSheetScreen::BalanceSheetScreen(app::ClientContext &context, QWidget *par
         column->addWidget(table);
         return model;
     };
-    auto *columns = new QHBoxLayout;
-    columns->setSpacing(14);
+    m_columns = new QHBoxLayout;
+    m_columns->setSpacing(14);
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
     for (QVBoxLayout *column : {left, right}) {
         column->setSpacing(10);
-        columns->addLayout(column, 1);
+        m_columns->addLayout(column, 1);
     }
     m_assets = make(QStringLiteral("Assets"), left, true);
     m_assetsTotal = make(QStringLiteral("TOTAL ASSETS"), left, false);
@@ -45,8 +52,14 @@ BalanceSheetScreen::BalanceSheetScreen(app::ClientContext &context, QWidget *par
     m_equity = make(QStringLiteral("Equity"), right, true);
     m_claimsTotal = make(QStringLiteral("TOTAL LIAB. + EQUITY"), right, false);
     right->addStretch();
-    content()->addLayout(columns);
+    content()->addLayout(m_columns);
     start();
+}
+
+void BalanceSheetScreen::resizeEvent(QResizeEvent *event)
+{
+    StatementScreen::resizeEvent(event);
+    m_columns->setDirection(width() < kSideBySide ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void BalanceSheetScreen::fill()

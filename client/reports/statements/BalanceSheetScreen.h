@@ -2,6 +2,8 @@
 
 #include "reports/statements/StatementScreen.h"
 
+class QBoxLayout;
+
 namespace tamarel::reports {
 
 class StatementTable;
@@ -12,9 +14,13 @@ class BalanceSheetScreen : public StatementScreen {
 public:
     explicit BalanceSheetScreen(app::ClientContext &context, QWidget *parent = nullptr);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void fill() override;
 
+    QBoxLayout *m_columns;
     StatementTable *m_assets;
     StatementTable *m_liabilities;
     StatementTable *m_equity;

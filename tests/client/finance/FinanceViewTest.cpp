@@ -3,6 +3,7 @@
 
 #include "core/dialog/ModalOverlay.h"
 #include "finance/accounts/AccountDialogs.h"
+#include "finance/accounts/AccountLedgerModel.h"
 #include "finance/accounts/ChartOfAccountsModel.h"
 #include "finance/accounts/ChartOfAccountsScreen.h"
 #include "finance/journal/JournalDraft.h"
@@ -148,6 +149,34 @@ TEST_F(FinanceViewTest, ClickingAnAccountOpensItsDetailsWithoutDeleteForSystemAc
     EXPECT_FALSE(deleteShown);
     QTest::keyClick(details->overlay(), Qt::Key_Escape);
     EXPECT_FALSE(details->isOpen());
+}
+
+TEST_F(FinanceViewTest, LedgerDialogShowsThePostedLinesInFull)
+{
+    finance::ChartOfAccountsScreen screen(context());
+    screen.resize(1280, 800);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] { return screen.model()->state() == finance::ChartOfAccountsModel::State::Ready; }));
+    const QJsonObject cash = m_accounts[0];
+    finance::JournalDraft draft;
+    draft.setAccount(0, cash);
+    draft.setAccount(1, m_accounts[1]);
+    draft.setDebit(0, QStringLiteral("75"));
+    draft.setCredit(1, QStringLiteral("75"));
+    ASSERT_TRUE(call("POST", QStringLiteral("/api/journal-entries/"), draft.body()).ok());
+
+    finance::AccountLedgerModel ledger(m_service);
+    finance::AccountLedgerDialog dialog(ledger, &screen);
+    dialog.open(cash);
+    ASSERT_TRUE(waitUntil([&] { return ledger.state() == finance::AccountLedgerModel::State::Ready; }));
+    QTest::qWait(50);
+    auto *table = dialog.dialog()->card()->findChild<kit::DataTable *>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    const QRect row = table->visualRect(table->model()->index(0, 0));
+    EXPECT_GT(row.height(), 0);
+    EXPECT_TRUE(table->viewport()->rect().contains(row)) << "the row is inside the table";
+    EXPECT_TRUE(dialog.dialog()->card()->rect().contains(table->geometry())) << "the table is inside the card";
 }
 
 } // namespace
