@@ -280,11 +280,11 @@ AccountLedger accountLedger(store::Session &session, const std::string &orgId, c
             session.query("SELECT COALESCE(SUM(debit_fils), 0), COALESCE(SUM(credit_fils), 0) FROM ledger_day_totals "
                           "WHERE org_id = ? AND account_id = ? AND entry_date < ?",
                           {orgId, accountId, *start});
-        const auto debit = forward.front().integer(0);
-        const auto credit = forward.front().integer(1);
-        if (debit != 0 || credit != 0) {
-            ledger.balance = direction * (debit - credit);
-            ledger.rows.push_back({*start, "", "", "Balance brought forward", "", debit, credit, ledger.balance});
+        const auto net = forward.front().integer(0) - forward.front().integer(1);
+        if (net != 0) {
+            ledger.balance = direction * net;
+            ledger.rows.push_back(
+                {*start, "", "", "Balance brought forward", "", net > 0 ? net : 0, net < 0 ? -net : 0, ledger.balance});
         }
     }
     std::string sql = "SELECT e.entry_date, e.entry_number, e.reference, l.description, e.description, e.ref_type, "

@@ -122,14 +122,16 @@ CashFlow cashFlow(store::Session &session, const std::string &orgId, const Perio
 {
     CashFlow flow;
     flow.opening = cashBalance(session, orgId, "t.entry_date < ?", {period.start});
+    // The entries come from the cash accounts' own lines (few accounts, an index by
+    // account and date), then each entry's other lines by the entry.
     for (const auto &row : session.query(
-             "SELECT a.account_type, a.sub_type, SUM(l.credit_fils - l.debit_fils) FROM journal_lines l "
-             "JOIN ledger_accounts a ON a.id = l.account_id "
-             "WHERE l.org_id = ? AND l.entry_date >= ? AND l.entry_date <= ? AND a.is_bank = 0 AND l.entry_id IN "
-             "(SELECT c.entry_id FROM journal_lines c JOIN ledger_accounts ca ON ca.id = c.account_id "
-             "WHERE c.org_id = ? AND c.entry_date >= ? AND c.entry_date <= ? AND ca.is_bank = 1) "
-             "GROUP BY a.account_type, a.sub_type",
-             {orgId, period.start, period.end, orgId, period.start, period.end})) {
+             "SELECT a.account_type, a.sub_type, SUM(l.credit_fils - l.debit_fils) FROM "
+             "(SELECT DISTINCT c.entry_id FROM journal_lines c WHERE c.org_id = ? AND c.account_id IN "
+             "(SELECT id FROM ledger_accounts WHERE org_id = ? AND is_bank = 1) "
+             "AND c.entry_date >= ? AND c.entry_date <= ?) touched "
+             "JOIN journal_lines l ON l.entry_id = touched.entry_id JOIN ledger_accounts a ON a.id = l.account_id "
+             "WHERE a.is_bank = 0 GROUP BY a.account_type, a.sub_type",
+             {orgId, orgId, period.start, period.end})) {
         const auto amount = row.integer(2);
         switch (cashActivityOf(row.text(0), row.text(1))) {
         case CashActivity::Operating:
