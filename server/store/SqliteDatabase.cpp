@@ -2,7 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace tamarel::server::store {
@@ -37,6 +43,9 @@ public:
             // Pages are read through the shared mapping instead of a read call each,
             // which on a virtual machine costs more than the copy itself.
             plain("PRAGMA mmap_size=1073741824");
+            // A group of writes keeps its changed pages until its commit instead of
+            // writing them out half-way (and again when they change once more).
+            plain("PRAGMA cache_spill=OFF");
         } catch (...) {
             sqlite3_close(db_);
             throw;
@@ -162,10 +171,23 @@ SqliteDatabase::SqliteDatabase(std::string path, unsigned maxConnections)
     : Database(maxConnections)
     , path_(std::move(path))
 {
-    const auto folder = std::filesystem::path(path_).parent_path();
-    if (!folder.empty()) {
-        std::filesystem::create_directories(folder);
+    namespace fs = std::filesystem;
+    const auto folder = fs::path(path_).parent_path();
+    if (!folder.empty() && !fs::exists(folder)) {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
     }
+    // The file holds every organization's books and password hashes: the service's
+    // user only. SQLite gives its -wal and -shm files the mode of the database file.
+    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+        const auto reason = std::string(std::strerror(errno));
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        throw StoreError("Cannot open the database file " + path_ + ": " + reason);
+    }
+    ::close(fd);
 }
 
 std::unique_ptr<Database::Connection> SqliteDatabase::connect()
