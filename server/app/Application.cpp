@@ -18,6 +18,7 @@
 
 #include <sodium.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -100,6 +101,10 @@ Config withSodium(Config config)
     if (sodium_init() < 0) {
         throw std::runtime_error("libsodium could not start");
     }
+    // The data folder holds the database, the token secret and mail with sign-in codes.
+    std::filesystem::create_directories(config.dataDir);
+    std::filesystem::permissions(config.dataDir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
     return config;
 }
 } // namespace

@@ -199,6 +199,8 @@ private:
         response_.result(static_cast<unsigned>(response.status));
         response_.set(http::field::content_type, response.contentType);
         response_.set(http::field::cache_control, "no-store");
+        // A browser never reads an answer as anything but its declared type.
+        response_.set("X-Content-Type-Options", "nosniff");
         for (const auto &[name, value] : response.headers) {
             response_.set(name, value);
         }

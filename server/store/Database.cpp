@@ -20,11 +20,18 @@ const std::string &Row::text(std::size_t column) const
     return cell ? *cell : empty;
 }
 
+// A cell that is not a whole number is a fault of the schema or the query, never 0.
 std::int64_t Row::integer(std::size_t column) const
 {
-    const auto &cell = text(column);
+    const auto &cell = cells_.at(column);
+    if (!cell) {
+        throw StoreError("Column " + std::to_string(column) + " holds no number");
+    }
     std::int64_t value = 0;
-    std::from_chars(cell.data(), cell.data() + cell.size(), value);
+    const auto [end, error] = std::from_chars(cell->data(), cell->data() + cell->size(), value);
+    if (error != std::errc{} || end != cell->data() + cell->size() || cell->empty()) {
+        throw StoreError("Column " + std::to_string(column) + " holds no whole number");
+    }
     return value;
 }
 
@@ -123,10 +130,22 @@ void Database::runGrouped(const Work &work)
     }
 }
 
+// Never throws: whatever goes wrong is each write's error, so that the group's
+// leader always hands the commit on and later writes do not wait forever.
 void Database::commitGroup(const std::vector<GroupedWrite *> &group)
 {
+    const auto failAll = [&group](const std::exception_ptr &error) {
+        for (auto *write : group) {
+            write->error = error;
+        }
+    };
     for (int attempt = 1;; ++attempt) {
-        auto connection = acquire();
+        std::unique_ptr<Connection> connection;
+        try {
+            connection = acquire();
+        } catch (...) {
+            return failAll(std::current_exception());
+        }
         try {
             connection->begin(true);
             for (auto *write : group) {
@@ -149,12 +168,8 @@ void Database::commitGroup(const std::vector<GroupedWrite *> &group)
             connection->rollback();
             release(std::move(connection));
             if (attempt == kMaxAttempts) {
-                const auto busy =
-                    std::make_exception_ptr(StoreError("The database stayed busy; the change was not made"));
-                for (auto *write : group) {
-                    write->error = busy;
-                }
-                return;
+                return failAll(
+                    std::make_exception_ptr(StoreError("The database stayed busy; the change was not made")));
             }
         } catch (...) {
             // The transaction itself failed (its savepoint could not be undone, or the
@@ -162,10 +177,7 @@ void Database::commitGroup(const std::vector<GroupedWrite *> &group)
             const auto error = std::current_exception();
             connection->rollback();
             release(std::move(connection));
-            for (auto *write : group) {
-                write->error = error;
-            }
-            return;
+            return failAll(error);
         }
     }
 }

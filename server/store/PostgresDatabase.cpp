@@ -36,13 +36,11 @@ public:
     ~PostgresConnection() override { PQfinish(conn_); }
 
     Dialect dialect() const override { return Dialect::Postgres; }
-    // Reads run without BEGIN and COMMIT: under READ COMMITTED each statement takes
-    // its own snapshot inside a transaction too, so the two would only add round trips.
+    // A read sees one snapshot across all its statements (a record and its lines, a
+    // page and its count), which READ COMMITTED would take afresh for each statement.
     void begin(bool forWrite) override
     {
-        if (forWrite) {
-            plain("BEGIN");
-        }
+        plain(forWrite ? "BEGIN" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     }
     void commit() override
     {

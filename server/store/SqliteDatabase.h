@@ -5,7 +5,7 @@
 namespace tamarel::server::store {
 
 // One SQLite file in WAL mode; each pooled connection keeps its prepared statements.
-class SqliteDatabase final : public Database {
+class SqliteDatabase : public Database {
 public:
     SqliteDatabase(std::string path, unsigned maxConnections);
     Dialect dialect() const override { return Dialect::Sqlite; }
