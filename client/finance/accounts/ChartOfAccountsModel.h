@@ -32,6 +32,8 @@ public:
     void load();
     // Reloads on the ledger's change messages while the model lives.
     void subscribe();
+    // The subscription, once subscribe() made it.
+    core::RealtimeSubscription *realtime() const { return m_realtime.get(); }
 
     State state() const { return m_state; }
     const QList<QJsonObject> &accounts() const { return m_accounts; }

@@ -35,6 +35,8 @@ public:
     // The account list, once.
     void loadAccounts();
     void subscribe();
+    // The subscription, once subscribe() made it.
+    core::RealtimeSubscription *realtime() const { return m_realtime.get(); }
 
     bool loading() const { return m_loading; }
     const QList<QJsonObject> &entries() const { return m_entries; }

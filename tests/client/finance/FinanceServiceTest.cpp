@@ -8,6 +8,9 @@
 #include "finance/journal/JournalDraft.h"
 #include "finance/journal/JournalEntriesModel.h"
 
+#include "core/date/Dates.h"
+#include "core/realtime/RealtimeSubscription.h"
+
 #include <QJsonArray>
 
 using namespace tamarel;
@@ -283,6 +286,37 @@ TEST_F(FinanceServiceTest, RefusedEntryShowsTheServiceMessageAndKeepsTheForm)
     journal.post(draft);
     EXPECT_FALSE(journal.posting()) << "an unbalanced entry is never sent";
     EXPECT_EQ(lastToast(), QStringLiteral("Entry must balance — total debit must equal total credit"));
+}
+
+TEST_F(FinanceServiceTest, ListsReloadOnTheLedgersChangeMessages)
+{
+    ChartOfAccountsModel chart(context());
+    loadChart(chart);
+    JournalEntriesModel journal(context());
+    journal.load();
+    ASSERT_TRUE(waitUntil([&] { return !journal.loading(); }));
+    // Both follow the ledger before anything changes.
+    int connected = 0;
+    chart.subscribe();
+    journal.subscribe();
+    for (core::RealtimeSubscription *realtime : {chart.realtime(), journal.realtime()})
+        QObject::connect(realtime, &core::RealtimeSubscription::connectedChanged, [&](bool up) { connected += up; });
+    ASSERT_TRUE(waitUntil([&] { return connected == 2; }));
+
+    createAccount(QStringLiteral("7830"), QStringLiteral("Bank Charges"), QStringLiteral("expense"));
+    ASSERT_TRUE(waitUntil([&] { return !byCode(chart, QStringLiteral("7830")).isEmpty(); }));
+
+    const QJsonObject cash = firstOf(chart, QStringLiteral("asset"), true);
+    const QJsonObject charges = byCode(chart, QStringLiteral("7830"));
+    const auto reply =
+        call("POST", QStringLiteral("/api/journal-entries/"),
+             {{"date", core::today()},
+              {"reference", ""},
+              {"description", "Bank charges"},
+              {"lines", QJsonArray{QJsonObject{{"accountId", charges.value(u"_id")}, {"debit", 12.5}, {"credit", 0}},
+                                   QJsonObject{{"accountId", cash.value(u"_id")}, {"debit", 0}, {"credit", 12.5}}}}});
+    ASSERT_TRUE(reply.ok()) << reply.errorText("post failed").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return journal.entries().size() == 1; })) << "the journal follows posted entries";
 }
 
 } // namespace

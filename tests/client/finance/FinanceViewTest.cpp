@@ -169,13 +169,14 @@ TEST_F(FinanceViewTest, LedgerDialogShowsThePostedLinesInFull)
     finance::AccountLedgerDialog dialog(ledger, &screen);
     dialog.open(cash);
     ASSERT_TRUE(waitUntil([&] { return ledger.state() == finance::AccountLedgerModel::State::Ready; }));
-    QTest::qWait(50);
     auto *table = dialog.dialog()->card()->findChild<kit::DataTable *>();
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->model()->rowCount(), 1);
-    const QRect row = table->visualRect(table->model()->index(0, 0));
-    EXPECT_GT(row.height(), 0);
-    EXPECT_TRUE(table->viewport()->rect().contains(row)) << "the row is inside the table";
+    auto rowShown = [&] {
+        const QRect row = table->visualRect(table->model()->index(0, 0));
+        return row.height() > 0 && table->viewport()->rect().contains(row);
+    };
+    EXPECT_TRUE(waitUntil(rowShown)) << "the row is inside the table";
     EXPECT_TRUE(dialog.dialog()->card()->rect().contains(table->geometry())) << "the table is inside the card";
 }
 
