@@ -172,6 +172,14 @@ TEST_P(LedgerAccounts, AnAccountLedgerRunsInItsNormalDirection)
     EXPECT_EQ(fils(later[1]["runningBalance"]), 38020);
 }
 
+TEST_P(LedgerAccounts, AnExportedNameNeverRunsAsAFormula)
+{
+    addAccount("1030", "=HYPERLINK(\"http://x\")", "asset", "other_current_asset");
+    ASSERT_EQ(postEntry("2026-01-03", {line("1030", "10", "0"), line("4000", "0", "10")}).status, 201);
+    const auto csv = in("GET", "/api/accounts/trial-balance?startDate=2026-01-01&endDate=2026-01-31&format=csv").body;
+    EXPECT_NE(csv.find("\"1030\",\"'=HYPERLINK(\"\"http://x\"\")\",\"asset\",\"10.00\""), std::string::npos) << csv;
+}
+
 TEST_P(LedgerAccounts, OpeningBalancesPostOnceWithPartiesAndTheDifferenceInEquity)
 {
     addAccount("3200", "Partner Capital", "equity", "owners_equity");
