@@ -17,7 +17,7 @@ using money::Fils;
 using money::TaxTreatment;
 namespace keys = ledger::accounts;
 
-constexpr std::int64_t kFivePercent = 50000; // kPercentScale
+constexpr std::int64_t kFivePercent = 50000; // kPercentScale, the reverse charge's rate
 
 constexpr std::array<std::pair<const char *, const char *>, 7> kEmirateBoxes{{
     {"Abu Dhabi", "1a"},
@@ -83,14 +83,6 @@ std::string purchaseBoxOf(TaxTreatment treatment)
     default:
         return {};
     }
-}
-
-std::string_view outputVatKeyOf(std::int64_t rate)
-{
-    if (rate == kFivePercent) {
-        return keys::kOutputVat5;
-    }
-    return rate == 0 ? keys::kOutputVat0 : keys::kOutputVatOther;
 }
 
 struct Booking {
@@ -186,7 +178,7 @@ std::string bookSale(store::Session &session, const Actor &actor, const QJsonObj
             continue;
         }
         entry.postings.push_back(
-            {booking.account(outputVatKeyOf(group.rate)),
+            {booking.account(ledger::outputVatKey(group.rate)),
              -booking.base(group.tax),
              "Output VAT @ " + money::decimalText(group.rate, money::kPercentScale) + "%",
              {},

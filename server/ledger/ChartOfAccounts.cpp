@@ -194,6 +194,10 @@ std::string systemAccountId(store::Session &session, const std::string &orgId, s
     if (definition == nullptr) {
         throw std::logic_error("No system account has the key " + std::string(key));
     }
+    // Every posting asks: the usual case is one lookup.
+    if (auto id = accountWithKey(session, orgId, stored)) {
+        return *id;
+    }
     ensureChart(session, orgId, now);
     if (auto id = accountWithKey(session, orgId, stored)) {
         return *id;
@@ -205,12 +209,12 @@ std::string systemAccountId(store::Session &session, const std::string &orgId, s
     return createSystemAccount(session, orgId, *definition, now);
 }
 
-std::string_view outputVatKey(double rate)
+std::string_view outputVatKey(std::int64_t rate)
 {
-    if (rate == 5.0) {
+    if (rate == 50000) {
         return accounts::kOutputVat5;
     }
-    return rate == 0.0 ? accounts::kOutputVat0 : accounts::kOutputVatOther;
+    return rate == 0 ? accounts::kOutputVat0 : accounts::kOutputVatOther;
 }
 
 } // namespace tamarel::server::ledger

@@ -78,7 +78,7 @@ void ensureChart(store::Session &session, const std::string &orgId, std::int64_t
 // for a key that is no system account.
 std::string systemAccountId(store::Session &session, const std::string &orgId, std::string_view key, std::int64_t now);
 
-// The output VAT account of a rate in percent: 5, 0, or any other rate.
-std::string_view outputVatKey(double rate);
+// The output VAT account of a rate in ten-thousandths of a percent (money::kPercentScale): 5 %, 0, or any other.
+std::string_view outputVatKey(std::int64_t rate);
 
 } // namespace tamarel::server::ledger

@@ -36,6 +36,9 @@ protected:
         for (const auto &entry : check.unbalancedEntries) {
             ADD_FAILURE() << "unbalanced entry " << entry;
         }
+        for (const auto &day : check.wrongDayTotals) {
+            ADD_FAILURE() << "day totals differ from the lines: " << day;
+        }
     }
 
     Reply in(const std::string &method, const std::string &target, const QJsonObject &body = {})
