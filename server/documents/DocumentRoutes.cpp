@@ -93,17 +93,22 @@ net::Handler changeStatus(std::shared_ptr<const resources::Resource> resource, c
 
 } // namespace
 
+resources::Resource recordsOf(const DocumentKind &kind)
+{
+    return {.path = kind.segment,
+            .kind = kind.kind,
+            .module = kind.module,
+            .realtimeType = kind.realtimeType,
+            .numberKey = kind.numberKey,
+            .numberField = kind.numberField,
+            .partyField = kind.partyField,
+            .dateField = kind.dateField,
+            .serviceStatuses = kind.serviceStatuses};
+}
+
 resources::Resource resourceOf(const DocumentKind &kind)
 {
-    resources::Resource resource{.path = kind.segment,
-                                 .kind = kind.kind,
-                                 .module = kind.module,
-                                 .realtimeType = kind.realtimeType,
-                                 .numberKey = kind.numberKey,
-                                 .numberField = kind.numberField,
-                                 .partyField = kind.partyField,
-                                 .dateField = kind.dateField,
-                                 .serviceStatuses = kind.serviceStatuses};
+    auto resource = recordsOf(kind);
     resource.complete = [&kind](const resources::Change &change, QJsonObject &record) {
         const Actor actor{change.orgId, change.userId, change.now};
         if (statusOf(record).empty()) {

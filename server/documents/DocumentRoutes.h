@@ -11,9 +11,11 @@ class Router;
 
 namespace tamarel::server::documents {
 
-// The resource a kind is served as: the engine's list, get, create, update and
-// delete, with the kind's figures recomputed and its postings made on every save,
-// and the statuses only the service sets kept out of bodies.
+// The kind as a record of the resource engine: path, module, numbering, indexed
+// fields and the statuses only the service sets (kept out of bodies).
+resources::Resource recordsOf(const DocumentKind &kind);
+// The resource a kind is served as: its records, with the kind's figures
+// recomputed and its postings made on every save.
 resources::Resource resourceOf(const DocumentKind &kind);
 
 // Adds the kind's routes — the engine's five and PATCH /api/<segment>/:id/status,

@@ -6,6 +6,7 @@
 #include "server/core/Clock.h"
 #include "server/core/Encoding.h"
 #include "server/core/Json.h"
+#include "server/documents/DocumentRoutes.h"
 #include "server/documents/Postings.h"
 #include "server/finance/ExchangeRates.h"
 #include "server/inventory/StockMoves.h"
@@ -137,15 +138,7 @@ const documents::DocumentKind &invoiceKind()
 
 const resources::Resource &invoiceResource()
 {
-    static const resources::Resource resource{.path = "invoices",
-                                              .kind = "invoice",
-                                              .module = "invoices",
-                                              .realtimeType = "invoices_updated",
-                                              .numberKey = "invoice",
-                                              .numberField = "invoiceNumber",
-                                              .partyField = "customerId",
-                                              .dateField = "issueDate",
-                                              .serviceStatuses = {"partial", "paid", "overdue", "void", "sent"}};
+    static const auto resource = documents::recordsOf(invoiceKind());
     return resource;
 }
 
