@@ -61,7 +61,7 @@ struct Application::Parts {
         , signer(tokenSecret(config))
         , hasher(ioThreads(config))
         , throttle(clock, *db)
-        , mailer(config.smtp, config.dataDir / "outbox", clock)
+        , mailer(config, *db, clock)
         , hub([this](const std::string &orgId) {
             return db->read([&](store::Session &session) { return orgs::memberKeys(session, orgId); });
         })
@@ -149,6 +149,11 @@ const Config &Application::config() const
 net::Hub &Application::hub()
 {
     return parts_->hub;
+}
+
+mail::Mailer &Application::mailer()
+{
+    return parts_->mailer;
 }
 
 } // namespace tamarel::server

@@ -11,6 +11,9 @@ class Clock;
 namespace net {
 class Hub;
 }
+namespace mail {
+class Mailer;
+}
 
 // The service put together: database (migrated), secret, mail, accounts, the
 // handler table and the network server. Tests start it in-process on port 0.
@@ -29,6 +32,7 @@ public:
 
     const Config &config() const;
     net::Hub &hub();
+    mail::Mailer &mailer();
 
 private:
     struct Parts;

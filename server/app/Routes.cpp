@@ -58,6 +58,7 @@ void addRoutes(net::Router &router)
         // Profile
         {"GET", "/api/users/me", auth::getProfile, Access::User},
         {"PUT", "/api/users/me", auth::updateProfile, Access::User},
+        {"POST", "/api/users/me/email/confirm", auth::confirmEmail, Access::User},
         {"GET", "/api/users/me/devices", auth::listDevices, Access::User},
         {"DELETE", "/api/users/me/devices/:id", auth::forgetDevice, Access::User},
 
@@ -146,6 +147,7 @@ void addRoutes(net::Router &router)
     router.add({"POST", "/api/invoices/:id/send", sales::sendInvoice, Access::Org});
     router.add({"POST", "/api/invoices/:id/send-reminder", sales::sendReminder, Access::Org});
     router.add({"GET", "/api/invoices/:id/history", sales::invoiceHistory, Access::Org});
+    router.add({"POST", "/api/invoices/:id/mail/:mailId/retry", sales::retryInvoiceMail, Access::Org});
     router.add({"POST", "/api/invoices/:id/public-link", sales::shareInvoice, Access::Org});
     router.add({"DELETE", "/api/invoices/:id/public-link", sales::revokeInvoiceLink, Access::Org});
 

@@ -1,6 +1,8 @@
 #include "server/auth/AccountHandlers.h"
 
 #include "server/auth/Accounts.h"
+#include "server/auth/Attempts.h"
+#include "server/auth/CodeMail.h"
 #include "server/auth/Credentials.h"
 #include "server/auth/OneTimeCodes.h"
 #include "server/auth/PasswordHasher.h"
@@ -27,12 +29,6 @@ constexpr std::int64_t kDay = 24 * 60 * kMinute;
 constexpr std::int64_t kSessionMs = kDay;
 constexpr std::int64_t kRememberedSessionMs = 30 * kDay;
 
-// Failed sign-ins and code checks, per account and per address; codes mailed per account.
-// An account gets more code checks than one code has tries, so a dead code is told as such.
-constexpr Throttle::Rule kAccountFailures{5, 15 * kMinute};
-constexpr Throttle::Rule kAccountCodeFailures{10, 15 * kMinute};
-constexpr Throttle::Rule kAddressFailures{20, 15 * kMinute};
-constexpr Throttle::Rule kCodesMailed{5, 15 * kMinute};
 constexpr Throttle::Rule kSignUps{20, 60 * kMinute};
 
 constexpr const char *kWrongCredentials = "Invalid user ID or password";
@@ -44,36 +40,9 @@ Services &services(net::Context &context)
     return context.services();
 }
 
-std::string addressKey(net::Context &context, const char *what)
+std::optional<UserRecord> userByLogin(net::Context &context, const std::string &login)
 {
-    return std::string(what) + "-address:" + context.request().remoteAddress;
-}
-
-std::string accountKey(const char *what, const std::string &login)
-{
-    return std::string(what) + "-account:" + lowerCase(trimmed(login));
-}
-
-Throttle::Rule accountRule(const char *what)
-{
-    return std::string_view(what) == "code" ? kAccountCodeFailures : kAccountFailures;
-}
-
-// Refuses before any work when either the account or the address is over its limit.
-void guard(net::Context &context, const char *what, const std::string &login)
-{
-    auto &throttle = services(context).throttle;
-    if (throttle.blocked(accountKey(what, login), accountRule(what)) ||
-        throttle.blocked(addressKey(context, what), kAddressFailures)) {
-        throw ApiError::tooManyRequests();
-    }
-}
-
-void countFailure(net::Context &context, const char *what, const std::string &login)
-{
-    auto &throttle = services(context).throttle;
-    throttle.hit(accountKey(what, login), accountRule(what));
-    throttle.hit(addressKey(context, what), kAddressFailures);
+    return services(context).db.read([&](store::Session &session) { return findUserByLogin(session, login); });
 }
 
 std::string deviceHash(net::Context &context, const std::string &userKey, const std::string &deviceId)
@@ -84,30 +53,6 @@ std::string deviceHash(net::Context &context, const std::string &userKey, const 
 OneTimeCodes codes(net::Context &context)
 {
     return OneTimeCodes(services(context).tokens.subkey("one-time-code"));
-}
-
-void mailCode(net::Context &context, const UserRecord &user, const std::string &code, CodePurpose purpose)
-{
-    const bool signIn = purpose == CodePurpose::SignIn;
-    services(context).mailer.send(
-        {user.email, signIn ? "Your Tamarel sign-in code" : "Your Tamarel password reset code",
-         "Hello " + user.userId + ",\n\n" +
-             (signIn ? "Someone is signing in to your Tamarel account from a new device. "
-                     : "A password reset was requested for your Tamarel account. ") +
-             "Your code is:\n\n    " + code +
-             "\n\nIt expires in 10 minutes and works once. If this was not you, ignore this message; your password "
-             "stays as it is.\n"});
-}
-
-// Counts the mailing against the account; refuses when it has had enough codes lately.
-void allowCodeMail(net::Context &context, const UserRecord &user)
-{
-    auto &throttle = services(context).throttle;
-    const auto key = "code-mail-account:" + user.key;
-    if (throttle.blocked(key, kCodesMailed)) {
-        throw ApiError::tooManyRequests("Too many codes requested. Please wait a few minutes and try again.");
-    }
-    throttle.hit(key, kCodesMailed);
 }
 
 QJsonObject userJson(const UserRecord &user, const QJsonArray &organizations)
@@ -160,11 +105,9 @@ net::HttpResponse signUp(net::Context &context)
         throw ApiError::invalidField("password", problem);
     }
     auto &s = services(context);
-    const auto key = addressKey(context, "signup");
-    if (s.throttle.blocked(key, kSignUps)) {
+    if (!s.throttle.admit("signup-address:" + context.request().remoteAddress, kSignUps)) {
         throw ApiError::tooManyRequests();
     }
-    s.throttle.hit(key, kSignUps);
 
     const UserRecord user{randomId(), userId, email, {}, s.passwords.hash(password)};
     const auto now = s.clock.nowMs();
@@ -187,17 +130,17 @@ net::HttpResponse signIn(net::Context &context)
     const auto password = requiredString(body, "password");
     const auto rememberMe = optionalBool(body, "rememberMe", false);
     const auto deviceId = optionalString(body, "deviceId").value_or("");
-    guard(context, "signin", login);
 
     auto &s = services(context);
-    const auto user = s.db.read([&](store::Session &session) { return findUserByLogin(session, login); });
+    const auto user = userByLogin(context, login);
+    const auto attempt = enterAttempt(context, "signin", user, login);
     const bool passwordOk =
         user ? s.passwords.verify(user->passwordHash, password) : (s.passwords.burn(password), false);
     if (!passwordOk) {
-        countFailure(context, "signin", login);
+        countFailure(context, attempt);
         throw ApiError::unauthorized(kWrongCredentials);
     }
-    s.throttle.clear(accountKey("signin", login));
+    countSuccess(context, attempt);
 
     const auto device = deviceHash(context, user->key, deviceId);
     const bool trusted = isTrustableDevice(deviceId) && s.db.read([&](store::Session &session) {
@@ -209,12 +152,7 @@ net::HttpResponse signIn(net::Context &context)
     if (user->email.empty()) {
         throw ApiError::unprocessable("This account has no email for a sign-in code. Ask an administrator for help.");
     }
-    allowCodeMail(context, *user);
-    const auto now = s.clock.nowMs();
-    const auto code = s.db.write([&](store::Session &session) {
-        return codes(context).issue(session, user->key, CodePurpose::SignIn, device, now);
-    });
-    mailCode(context, *user, code, CodePurpose::SignIn);
+    sendCode(context, *user, CodePurpose::SignIn, device, user->email);
     return net::json(200, QJsonObject{{"otpRequired", true},
                                       {"userId", qs(user->userId)},
                                       {"email", qs(user->email)},
@@ -228,7 +166,7 @@ net::HttpResponse verifyOtp(net::Context &context)
     const auto code = trimmed(requiredString(body, "otp"));
     const auto rememberMe = optionalBool(body, "rememberMe", false);
     const auto deviceId = optionalString(body, "deviceId").value_or("");
-    guard(context, "code", login);
+    const auto attempt = enterAttempt(context, "code", userByLogin(context, login), login);
 
     auto &s = services(context);
     const auto now = s.clock.nowMs();
@@ -246,12 +184,12 @@ net::HttpResponse verifyOtp(net::Context &context)
         return std::pair{found, outcome};
     });
     if (check != OneTimeCodes::Check::Accepted) {
-        countFailure(context, "code", login);
+        countFailure(context, attempt);
         throw ApiError::badRequest(check == OneTimeCodes::Check::Expired
                                        ? "This code has expired. Sign in again to get a new one."
                                        : kWrongCode);
     }
-    s.throttle.clear(accountKey("code", login));
+    countSuccess(context, attempt);
     return openSession(context, *user, rememberMe, device, isTrustableDevice(deviceId));
 }
 
@@ -260,22 +198,18 @@ net::HttpResponse resendOtp(net::Context &context)
     const auto &body = context.body();
     const auto login = trimmed(requiredString(body, "userId"));
     const auto deviceId = optionalString(body, "deviceId").value_or("");
-    guard(context, "code", login);
+    const auto user = userByLogin(context, login);
+    enterAttempt(context, "code", user, login);
 
     auto &s = services(context);
     const auto now = s.clock.nowMs();
-    const auto user = s.db.read([&](store::Session &session) { return findUserByLogin(session, login); });
     // Only a sign-in that passed its password and waits for a code gets a new one.
     if (user && !user->email.empty()) {
         const auto device = deviceHash(context, user->key, deviceId);
         if (s.db.read([&](store::Session &session) {
                 return codes(context).pending(session, user->key, CodePurpose::SignIn, device, now);
             })) {
-            allowCodeMail(context, *user);
-            const auto code = s.db.write([&](store::Session &session) {
-                return codes(context).issue(session, user->key, CodePurpose::SignIn, device, now);
-            });
-            mailCode(context, *user, code, CodePurpose::SignIn);
+            sendCode(context, *user, CodePurpose::SignIn, device, user->email);
         }
     }
     return net::json(200, QJsonObject{{"message", "If a sign-in is waiting for a code, a new code has been sent."}});
@@ -284,18 +218,14 @@ net::HttpResponse resendOtp(net::Context &context)
 net::HttpResponse forgotPassword(net::Context &context)
 {
     const auto login = trimmed(requiredString(context.body(), "userId"));
-    guard(context, "reset", login);
+    // Told before any account is looked at, so that the answer says nothing of one.
+    services(context).mailer.requireConfigured();
+    const auto user = userByLogin(context, login);
     // Every request counts, so that probing many ids from one address is slowed too.
-    countFailure(context, "reset", login);
+    countFailure(context, enterAttempt(context, "reset", user, login));
 
-    auto &s = services(context);
-    const auto now = s.clock.nowMs();
-    const auto user = s.db.read([&](store::Session &session) { return findUserByLogin(session, login); });
     if (user && !user->email.empty()) {
-        const auto code = s.db.write([&](store::Session &session) {
-            return codes(context).issue(session, user->key, CodePurpose::PasswordReset, {}, now);
-        });
-        mailCode(context, *user, code, CodePurpose::PasswordReset);
+        sendCode(context, *user, CodePurpose::PasswordReset, {}, user->email);
     }
     return net::json(200, QJsonObject{{"message", kResetSent}});
 }
@@ -309,7 +239,7 @@ net::HttpResponse resetPassword(net::Context &context)
     if (const auto problem = passwordProblem(newPassword); !problem.empty()) {
         throw ApiError::invalidField("newPassword", problem);
     }
-    guard(context, "code", login);
+    const auto attempt = enterAttempt(context, "code", userByLogin(context, login), login);
 
     auto &s = services(context);
     const auto now = s.clock.nowMs();
@@ -321,9 +251,10 @@ net::HttpResponse resetPassword(net::Context &context)
         return std::pair{found, codes(context).consume(session, found->key, CodePurpose::PasswordReset, code, {}, now)};
     });
     if (check != OneTimeCodes::Check::Accepted) {
-        countFailure(context, "code", login);
+        countFailure(context, attempt);
         throw ApiError::badRequest(kWrongCode);
     }
+    countSuccess(context, attempt);
     const auto hash = s.passwords.hash(newPassword);
     const auto userKey = user->key;
     s.db.write([&](store::Session &session) {
@@ -353,12 +284,13 @@ net::HttpResponse changePassword(net::Context &context)
     }
     auto &s = services(context);
     const auto &principal = context.user();
-    guard(context, "signin", principal.userId);
     const auto user = s.db.read([&](store::Session &session) { return findUserByKey(session, principal.userKey); });
+    const auto attempt = enterAttempt(context, "signin", user, principal.userId);
     if (!user || !s.passwords.verify(user->passwordHash, current)) {
-        countFailure(context, "signin", principal.userId);
+        countFailure(context, attempt);
         throw ApiError::invalidField("currentPassword", "is not your current password");
     }
+    countSuccess(context, attempt);
     const auto hash = s.passwords.hash(newPassword);
     const auto now = s.clock.nowMs();
     // Every other session ends; the one that changed the password goes on.

@@ -13,7 +13,27 @@ Throttle::Throttle(const Clock &clock, store::Database &db)
 {
 }
 
-bool Throttle::blocked(const std::string &key, Rule rule)
+bool Throttle::admit(const std::string &key, Rule rule)
+{
+    const auto now = clock_.nowMs();
+    const auto hits = db_.write([&](store::Session &session) {
+        return session
+            .query("INSERT INTO throttle_windows (key, started_at, hits) VALUES (?, ?, 1) "
+                   "ON CONFLICT (key) DO UPDATE SET "
+                   "hits = CASE WHEN ? - throttle_windows.started_at >= ? THEN 1 "
+                   "ELSE throttle_windows.hits + 1 END, "
+                   "started_at = CASE WHEN ? - throttle_windows.started_at >= ? THEN ? "
+                   "ELSE throttle_windows.started_at END "
+                   "RETURNING hits",
+                   {key, now, now, rule.windowMs, now, rule.windowMs, now})
+            .front()
+            .integer(0);
+    });
+    forgetOld(now, rule.windowMs);
+    return hits <= rule.limit;
+}
+
+bool Throttle::reached(const std::string &key, Rule rule)
 {
     const auto now = clock_.nowMs();
     return db_.read([&](store::Session &session) {
@@ -22,20 +42,17 @@ bool Throttle::blocked(const std::string &key, Rule rule)
     });
 }
 
-void Throttle::hit(const std::string &key, Rule rule)
+bool Throttle::pace(const std::string &key, std::int64_t everyMs)
 {
     const auto now = clock_.nowMs();
-    // One statement, so that hits from several processes at once all count.
-    db_.write([&](store::Session &session) {
-        session.execute("INSERT INTO throttle_windows (key, started_at, hits) VALUES (?, ?, 1) "
-                        "ON CONFLICT (key) DO UPDATE SET "
-                        "hits = CASE WHEN ? - throttle_windows.started_at >= ? THEN 1 "
-                        "ELSE throttle_windows.hits + 1 END, "
-                        "started_at = CASE WHEN ? - throttle_windows.started_at >= ? THEN ? "
-                        "ELSE throttle_windows.started_at END",
-                        {key, now, now, rule.windowMs, now, rule.windowMs, now});
+    return db_.write([&](store::Session &session) {
+        return !session
+                    .query("INSERT INTO throttle_windows (key, started_at, hits) VALUES (?, ?, 1) "
+                           "ON CONFLICT (key) DO UPDATE SET started_at = ?, hits = throttle_windows.hits + 1 "
+                           "WHERE ? - throttle_windows.started_at >= ? RETURNING hits",
+                           {key, now, now, now, everyMs})
+                    .empty();
     });
-    forgetOld(now, rule.windowMs);
 }
 
 void Throttle::clear(const std::string &key)

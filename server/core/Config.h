@@ -7,7 +7,7 @@
 namespace tamarel::server {
 
 struct SmtpSettings {
-    std::string url; // smtp://host:587 or smtps://host:465; empty writes mail to the outbox folder
+    std::string url; // smtp://host:587 or smtps://host:465
     std::string user;
     std::string password;
     std::string from = "Tamarel <no-reply@tamarel.ae>";
@@ -22,6 +22,9 @@ struct Config {
     std::filesystem::path tlsKey;
     std::string tokenSecret;
     SmtpSettings smtp;
+    // Without SMTP, mail is written as .eml files here when set; else there is no mail.
+    std::filesystem::path mailFolder;
+    int mailPerOrganizationHour = 200;
     std::string publicSiteUrl = "https://tamarel.ae";
     std::string publicViewerUrl = "https://view.tamarel.ae";
     bool otp = true;

@@ -27,21 +27,24 @@ TokenKeys keysOf(net::Context &context)
     return TokenKeys{tokens.subkey("invitation"), tokens.subkey("invitation-seal")};
 }
 
-void mailInvitation(net::Context &context, const NewInvitation &invitation, const std::string &token)
+void queueInvitationMail(net::Context &context, store::Session &session, const NewInvitation &invitation,
+                         const std::string &token)
 {
     auto site = context.services().config.publicSiteUrl;
     while (!site.empty() && site.back() == '/') {
         site.pop_back();
     }
     const auto path = "/invitations/accept?token=" + token;
-    context.services().mailer.send(
+    context.services().mailer.queue(
+        session,
         {invitation.email, "You're invited to join " + invitation.orgName + " on Tamarel",
          "Hello,\n\n" + invitation.invitedBy + " invited you to join " + invitation.orgName + " on Tamarel as " +
              ss(rights::roleLabel(qs(invitation.role))) +
              ".\n\nOpen the invitation in Tamarel Desktop:\n\n    tamarel:/" + path +
              "\n\nor from your browser:\n\n    " + site + path +
              "\n\nSign in, or sign up, with this email address to accept it. The invitation expires in 7 days and "
-             "works once.\n"});
+             "works once.\n"},
+        {{}, invitation.orgId, {}, {}});
 }
 
 } // namespace
@@ -65,10 +68,19 @@ net::HttpResponse inviteMember(net::Context &context)
             throw ApiError::invalidField("role", "is not a role of this organization");
         }
         invitation.orgName = ss(organization.body.value("name").toString());
-        return createInvitation(session, keys, invitation, now);
+        auto made = createInvitation(session, keys, invitation, now);
+        if (services.mailer.configured()) {
+            queueInvitationMail(context, session, invitation, made.token);
+        }
+        return made;
     });
     notifications::deliver(services.hub, created.deliveries);
-    mailInvitation(context, invitation, created.token);
+    if (!services.mailer.configured()) {
+        // The invitation stands; its link is for the manager to share.
+        return net::created(created.invitation, "Invitation created. E-mail is not set up for this organization: "
+                                                "copy the invitation link to send it.");
+    }
+    services.mailer.dispatch();
     return net::created(created.invitation, "Invitation sent to " + email);
 }
 

@@ -26,15 +26,21 @@ std::size_t readUpload(char *buffer, std::size_t size, std::size_t count, void *
     return chunk;
 }
 
+int abandonWhenStopping(void *stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return stop && static_cast<const std::atomic<bool> *>(stop)->load() ? 1 : 0;
+}
+
 } // namespace
 
-bool deliverBySmtp(const SmtpSettings &smtp, const std::string &to, const std::string &text)
+std::string deliverBySmtp(const SmtpSettings &smtp, const std::string &to, const std::string &text,
+                          const std::atomic<bool> *stop)
 {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     CURL *curl = curl_easy_init();
     if (!curl) {
-        return false;
+        return "the mail library could not start";
     }
     const auto from = envelopeAddress(smtp.from);
     curl_slist *recipients = curl_slist_append(nullptr, envelopeAddress(to).c_str());
@@ -52,11 +58,25 @@ bool deliverBySmtp(const SmtpSettings &smtp, const std::string &to, const std::s
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abandonWhenStopping);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(stop));
     const auto result = curl_easy_perform(curl);
+    long reply = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
-    return result == CURLE_OK;
+    if (result == CURLE_OK) {
+        return {};
+    }
+    // curl's words for what failed, and the mail server's reply code when there was one.
+    std::string why = curl_easy_strerror(result);
+    if (reply != 0) {
+        why += " (the mail server answered " + std::to_string(reply) + ")";
+    }
+    return why;
 }
 
 } // namespace tamarel::server::mail

@@ -5,6 +5,7 @@
 #include "server/core/Config.h"
 #include "server/core/Json.h"
 #include "server/finance/ExchangeRates.h"
+#include "server/mail/MailOutbox.h"
 #include "server/mail/Mailer.h"
 #include "server/net/Context.h"
 #include "server/net/Hub.h"
@@ -17,6 +18,9 @@
 #include "server/store/Database.h"
 
 #include <QJsonArray>
+#include <QVariant>
+
+#include <algorithm>
 
 namespace tamarel::server::sales {
 
@@ -98,6 +102,33 @@ std::string recipientOf(store::Session &session, const Actor &actor, const QJson
     return recipient;
 }
 
+// The invoice's last e-mail, as users see it: "Queued", "Sent" or "Failed: <reason>".
+QJsonObject withMailStatus(QJsonObject shownRecord, const std::vector<mail::MailState> &mails)
+{
+    if (!mails.empty()) {
+        const auto &last = mails.back();
+        shownRecord.insert("mailStatus", qs(mail::statusText(last)));
+        shownRecord.insert("mailError", qs(last.lastError));
+        shownRecord.insert("mailId", qs(last.id));
+    }
+    return shownRecord;
+}
+
+std::vector<mail::MailState> mailOfInvoice(net::Context &context)
+{
+    return context.services().db.read(
+        [&](store::Session &session) { return mail::mailAbout(session, context.orgId(), context.param("id")); });
+}
+
+// Puts the invoice's mail in the outbox in the caller's transaction.
+void queueInvoiceMail(net::Context &context, store::Session &session, InvoiceMailKind kind, const QJsonObject &invoice,
+                      const std::string &recipient)
+{
+    context.services().mailer.queue(session,
+                                    invoiceMail(kind, invoice, recipient, context.services().config.publicViewerUrl),
+                                    {{}, context.orgId(), context.param("id"), {}});
+}
+
 } // namespace
 
 net::HttpResponse listInvoices(net::Context &context)
@@ -141,10 +172,12 @@ net::HttpResponse listInvoices(net::Context &context)
 net::HttpResponse getInvoice(net::Context &context)
 {
     orgs::requireRight(context.membership(), "invoices", Action::View);
-    const auto stored = context.services().db.read(
-        [&](store::Session &session) { return loadInvoice(session, context.orgId(), context.param("id")); });
+    const auto [stored, mails] = context.services().db.read([&](store::Session &session) {
+        return std::pair{loadInvoice(session, context.orgId(), context.param("id")),
+                         mail::mailAbout(session, context.orgId(), context.param("id"))};
+    });
     requireOn(context, Action::View, stored.record);
-    return net::ok(shown(stored.record, today(context)));
+    return net::ok(withMailStatus(shown(stored.record, today(context)), mails));
 }
 
 net::HttpResponse createInvoice(net::Context &context)
@@ -255,6 +288,7 @@ net::HttpResponse finalizeProforma(net::Context &context)
 
 net::HttpResponse sendInvoice(net::Context &context)
 {
+    context.services().mailer.requireConfigured();
     const auto toEmail = optionalString(context.body(), "toEmail");
     std::string recipient;
     bool issued = false;
@@ -276,19 +310,23 @@ net::HttpResponse sendInvoice(net::Context &context)
             }
             invoice.insert("sentAt", qs(isoTime(actor.now)));
             invoice.insert("sentTo", qs(recipient));
+            queueInvoiceMail(context, session, InvoiceMailKind::Invoice, invoice, recipient);
         });
-    context.services().mailer.send(
-        invoiceMail(InvoiceMailKind::Invoice, record, recipient, context.services().config.publicViewerUrl));
+    context.services().mailer.dispatch();
     announce(context, issued);
-    return net::ok(shown(record, today(context)), "Invoice sent successfully");
+    const auto shownRecord = withMailStatus(shown(record, today(context)), mailOfInvoice(context));
+    // Said as it is: handed to the mail server, or waiting in the outbox.
+    const auto status = ss(shownRecord.value("mailStatus").toString());
+    return net::ok(shownRecord, status == "Sent" ? "Invoice sent successfully" : "Invoice queued for sending");
 }
 
 net::HttpResponse sendReminder(net::Context &context)
 {
+    context.services().mailer.requireConfigured();
     const auto toEmail = optionalString(context.body(), "toEmail");
     const auto actor = actorOf(context);
     std::string recipient;
-    const auto record = context.services().db.read([&](store::Session &session) {
+    const auto record = context.services().db.write([&](store::Session &session) {
         auto stored = loadInvoice(session, actor.orgId, context.param("id"));
         requireOn(context, Action::Edit, stored.record);
         const auto status = text(stored.record, "status");
@@ -296,18 +334,48 @@ net::HttpResponse sendReminder(net::Context &context)
             throw ApiError::unprocessable("Only an issued invoice with a balance due can be reminded");
         }
         recipient = recipientOf(session, actor, stored.record, toEmail);
+        queueInvoiceMail(context, session, InvoiceMailKind::Reminder, stored.record, recipient);
         return stored.record;
     });
-    context.services().mailer.send(
-        invoiceMail(InvoiceMailKind::Reminder, record, recipient, context.services().config.publicViewerUrl));
-    return net::ok(QJsonObject{{"_id", record.value("_id")}, {"sentTo", qs(recipient)}}, "Payment reminder sent");
+    context.services().mailer.dispatch();
+    const auto shownRecord =
+        withMailStatus(QJsonObject{{"_id", record.value("_id")}, {"sentTo", qs(recipient)}}, mailOfInvoice(context));
+    const auto status = ss(shownRecord.value("mailStatus").toString());
+    return net::ok(shownRecord, status == "Sent" ? "Payment reminder sent" : "Payment reminder queued for sending");
+}
+
+net::HttpResponse retryInvoiceMail(net::Context &context)
+{
+    orgs::requireRight(context.membership(), "invoices", Action::Edit);
+    context.services().mailer.requireConfigured();
+    const auto now = context.services().clock.nowMs();
+    const auto &mailId = context.param("mailId");
+    context.services().db.write([&](store::Session &session) {
+        const auto stored = loadInvoice(session, context.orgId(), context.param("id"));
+        requireOn(context, Action::Edit, stored.record);
+        if (!mail::requeueFailed(session, context.orgId(), context.param("id"), mailId, now)) {
+            throw ApiError::notFound("There is no failed e-mail of this invoice to send again");
+        }
+    });
+    context.services().mailer.dispatch();
+    for (const auto &each : mailOfInvoice(context)) {
+        if (each.id == mailId) {
+            return net::ok(QJsonObject{{"mailId", qs(each.id)},
+                                       {"mailStatus", qs(mail::statusText(each))},
+                                       {"mailError", qs(each.lastError)}},
+                           "E-mail queued again");
+        }
+    }
+    throw ApiError::notFound("There is no failed e-mail of this invoice to send again");
 }
 
 net::HttpResponse invoiceHistory(net::Context &context)
 {
     orgs::requireRight(context.membership(), "invoices", Action::View);
-    const auto stored = context.services().db.read(
-        [&](store::Session &session) { return loadInvoice(session, context.orgId(), context.param("id")); });
+    const auto [stored, mails] = context.services().db.read([&](store::Session &session) {
+        return std::pair{loadInvoice(session, context.orgId(), context.param("id")),
+                         mail::mailAbout(session, context.orgId(), context.param("id"))};
+    });
     const auto &record = stored.record;
     requireOn(context, Action::View, record);
     // The milestones the service stamps on the record, in the order they happen.
@@ -319,6 +387,10 @@ net::HttpResponse invoiceHistory(net::Context &context)
     };
     QJsonArray entries;
     for (const auto &[field, action] : milestones) {
+        // With its e-mails kept, each is an entry of its own with how it fared.
+        if (std::string(field) == "sentAt" && !mails.empty()) {
+            continue;
+        }
         if (!text(record, field).empty()) {
             entries.append(
                 QJsonObject{{"action", qs(action)},
@@ -327,7 +399,22 @@ net::HttpResponse invoiceHistory(net::Context &context)
                             {"note", std::string(field) == "voidedAt" ? record.value("voidReason") : QJsonValue("")}});
         }
     }
-    return net::ok(entries);
+    for (const auto &each : mails) {
+        const auto status = mail::statusText(each);
+        entries.append(QJsonObject{{"action", qs("Sent to " + each.recipient)},
+                                   {"timestamp", qs(isoTime(each.createdAt))},
+                                   {"user", record.value("createdBy")},
+                                   {"note", qs(status)},
+                                   {"mailId", qs(each.id)},
+                                   {"mailStatus", qs(status)},
+                                   {"mailError", qs(each.lastError)}});
+    }
+    // Oldest first, e-mails among the milestones; ISO times sort as text.
+    auto list = entries.toVariantList();
+    std::stable_sort(list.begin(), list.end(), [](const QVariant &a, const QVariant &b) {
+        return a.toMap().value("timestamp").toString() < b.toMap().value("timestamp").toString();
+    });
+    return net::ok(QJsonArray::fromVariantList(list));
 }
 
 net::HttpResponse shareInvoice(net::Context &context)

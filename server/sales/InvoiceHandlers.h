@@ -20,6 +20,7 @@ net::HttpResponse sendInvoice(net::Context &context);      // POST /api/invoices
 net::HttpResponse sendReminder(net::Context &context);     // POST /api/invoices/:id/send-reminder {toEmail}
 // GET /api/invoices/:id/history: `data`, entries {action, timestamp, user, note}, oldest first.
 net::HttpResponse invoiceHistory(net::Context &context);
+net::HttpResponse retryInvoiceMail(net::Context &context);  // POST /api/invoices/:id/mail/:mailId/retry
 net::HttpResponse shareInvoice(net::Context &context);      // POST /api/invoices/:id/public-link: a new token
 net::HttpResponse revokeInvoiceLink(net::Context &context); // DELETE /api/invoices/:id/public-link
 

@@ -312,6 +312,27 @@ const std::vector<Migration> &migrations()
          {
              "CREATE INDEX journal_lines_account_date ON journal_lines(org_id, account_id, entry_date, entry_id)",
          }},
+        // Outgoing mail, kept with the change that causes it and delivered from here
+        // with retries; `message` is the formatted text, emptied once delivered since
+        // it may hold a sign-in code. `subject_id` is the record a mail is about.
+        {40,
+         {
+             R"(CREATE TABLE mail_outbox (
+                  id TEXT PRIMARY KEY,
+                  org_id TEXT REFERENCES organizations(id) ON DELETE CASCADE,
+                  subject_id TEXT,
+                  recipient TEXT NOT NULL,
+                  message TEXT NOT NULL,
+                  status TEXT NOT NULL,
+                  attempts INTEGER NOT NULL DEFAULT 0,
+                  next_attempt_at BIGINT NOT NULL,
+                  claimed_until BIGINT NOT NULL DEFAULT 0,
+                  last_error TEXT,
+                  created_at BIGINT NOT NULL,
+                  sent_at BIGINT))",
+             "CREATE INDEX mail_outbox_due ON mail_outbox(status, next_attempt_at)",
+             "CREATE INDEX mail_outbox_subject ON mail_outbox(org_id, subject_id, created_at)",
+         }},
     };
     return list;
 }

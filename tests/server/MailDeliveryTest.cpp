@@ -128,7 +128,7 @@ TEST_P(SmtpDelivery, ReportsWhatTheServerTookAndNeverSendsALoginInClear)
     const auto text = server::mail::formatMessage({to, "Invoice INV-0001", "Please find your invoice."}, smtp.from,
                                                   1'780'000'000'000);
 
-    EXPECT_EQ(server::mail::deliverBySmtp(smtp, to, text), c.delivered);
+    EXPECT_EQ(server::mail::deliverBySmtp(smtp, to, text).empty(), c.delivered);
 
     const auto conversation = peer.nextConversation();
     ASSERT_TRUE(conversation) << "the mailer never connected";

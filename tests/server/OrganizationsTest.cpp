@@ -283,11 +283,24 @@ TEST_P(Organizations, ProfileEmailAndTrustedDevices)
     ASSERT_EQ(me.status, 200);
     EXPECT_EQ(me.data("email"), alice.email);
     const auto bob = server->signUp("bob");
-    EXPECT_EQ(call(alice, "PUT", "/api/users/me", {{"email", QString::fromStdString(bob.email)}}).status, 409);
+    const auto password = QString::fromStdString(alice.password);
+    EXPECT_EQ(call(alice, "PUT", "/api/users/me",
+                   {{"email", QString::fromStdString(bob.email)}, {"currentPassword", password}})
+                  .status,
+              409);
     EXPECT_EQ(call(alice, "PUT", "/api/users/me", {{"email", "not-an-email"}}).status, 400);
-    ASSERT_EQ(call(alice, "PUT", "/api/users/me", {{"email", " New@Example.com "}}).status, 200);
+    const auto pending =
+        call(alice, "PUT", "/api/users/me", {{"email", " New@Example.com "}, {"currentPassword", password}});
+    ASSERT_EQ(pending.status, 200) << pending.body;
+    EXPECT_EQ(pending.data("pendingEmail"), "new@example.com");
+    const auto codes = server->takeCodes("new@example.com");
+    ASSERT_EQ(codes.size(), 1u);
+    ASSERT_EQ(call(alice, "POST", "/api/users/me/email/confirm",
+                   {{"email", "new@example.com"}, {"otp", QString::fromStdString(codes[0])}})
+                  .status,
+              200);
     EXPECT_EQ(call(alice, "GET", "/api/users/me").data("email"), "new@example.com");
-    ASSERT_EQ(call(alice, "PUT", "/api/users/me", {{"email", ""}}).status, 200);
+    ASSERT_EQ(call(alice, "PUT", "/api/users/me", {{"email", ""}, {"currentPassword", password}}).status, 200);
     EXPECT_EQ(call(alice, "GET", "/api/users/me").data("email"), "");
     EXPECT_EQ(call(alice, "GET", "/api/users/me/devices?deviceId=x").status, 200);
     EXPECT_EQ(call(alice, "DELETE", "/api/users/me/devices/unknown").status, 404);

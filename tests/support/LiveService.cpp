@@ -10,7 +10,8 @@ using namespace tamarel;
 LiveService::LiveService(bool oneTimeCodes)
     : m_process(QStringLiteral(TAMAREL_SERVER_BINARY),
                 {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data-dir"), m_dir.path(),
-                 QStringLiteral("--database"), m_dir.filePath(QStringLiteral("t.db")), QStringLiteral("--otp"),
+                 QStringLiteral("--database"), m_dir.filePath(QStringLiteral("t.db")), QStringLiteral("--mail-folder"),
+                 m_dir.filePath(QStringLiteral("outbox")), QStringLiteral("--otp"),
                  oneTimeCodes ? QStringLiteral("on") : QStringLiteral("off")})
 {
     QSignalSpy ready(&m_process, &core::LocalService::ready);

@@ -27,6 +27,11 @@ std::string postgresUrl()
 }
 
 TestServer::TestServer(Backend backend, bool otp)
+    : TestServer(backend, otp, [](server::Config &) {})
+{
+}
+
+TestServer::TestServer(Backend backend, bool otp, const std::function<void(server::Config &)> &adjust)
 {
     if (sodium_init() < 0) {
         throw std::runtime_error("libsodium did not start");
@@ -39,6 +44,8 @@ TestServer::TestServer(Backend backend, bool otp)
     config.database = backend == Backend::Sqlite ? (dataDir_ / "tamarel.db").string() : postgresUrl();
     config.otp = otp;
     config.threads = 2;
+    config.mailFolder = dataDir_ / "outbox";
+    adjust(config);
     application_ = std::make_unique<server::Application>(config, clock_);
     port_ = application_->start(false);
     // The service's limits per address outlive one test in a shared database;

@@ -4,12 +4,14 @@
 #include "ManualClock.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace tamarel::server {
 class Application;
-}
+struct Config;
+} // namespace tamarel::server
 
 namespace tamarel::test {
 
@@ -31,6 +33,8 @@ struct Account {
 class TestServer {
 public:
     explicit TestServer(Backend backend, bool otp = false);
+    // With settings of the test's own over the usual ones (mail in dataDir()/outbox).
+    TestServer(Backend backend, bool otp, const std::function<void(server::Config &)> &adjust);
     ~TestServer();
 
     std::uint16_t port() const { return port_; }
