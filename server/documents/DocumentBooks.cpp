@@ -1,6 +1,7 @@
 #include "server/documents/DocumentBooks.h"
 
 #include "server/core/Json.h"
+#include "server/documents/DocumentHeader.h"
 #include "server/documents/Postings.h"
 #include "server/finance/ExchangeRates.h"
 #include "server/ledger/Journal.h"
@@ -13,8 +14,8 @@ namespace tamarel::server::documents {
 
 namespace {
 
-using Book = std::function<std::string(store::Session &, const Actor &, const QJsonObject &, const PricedDocument &,
-                                       std::int64_t, const std::string &)>;
+using Book = std::function<std::string(store::Session &, const Actor &, const DocumentKind &, const QJsonObject &,
+                                       const PricedDocument &, std::int64_t, const std::string &)>;
 
 struct BookedKind {
     const char *kind;
@@ -61,8 +62,9 @@ void keepBooks(store::Session &session, const DocumentKind &kind, const Actor &a
     const bool wasBooked = before && isBooked(*found, *before);
     const bool booked = isBooked(*found, record);
     const bool changed = wasBooked && booked && bookedFieldsDiffer(*before, record);
-    const auto id = ss(record.value("_id").toString());
-    const auto number = ss(record.value(QString::fromStdString(kind.numberField)).toString());
+    const auto header = headerOf(kind, record);
+    const auto &id = header.id;
+    const auto &number = header.number;
     if (wasBooked && (!booked || changed)) {
         ledger::JournalEntry reversal;
         reversal.date = finance::uaeDay(actor.now);
@@ -75,7 +77,7 @@ void keepBooks(store::Session &session, const DocumentKind &kind, const Actor &a
     }
     if (booked && (!wasBooked || changed)) {
         const auto rate = exchangeRateOf(session, actor.orgId, record, true);
-        found->book(session, actor, record, priced, rate, kind.kind);
+        found->book(session, actor, kind, record, priced, rate, kind.kind);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/money/Decimal.h"
 #include "server/core/Json.h"
+#include "server/documents/DocumentHeader.h"
 #include "server/ledger/ChartOfAccounts.h"
 
 #include <QJsonArray>
@@ -28,32 +29,6 @@ constexpr std::array<std::pair<const char *, const char *>, 7> kEmirateBoxes{{
     {"Ras Al Khaimah", "1f"},
     {"Fujairah", "1g"},
 }};
-
-std::string text(const QJsonObject &record, const char *field)
-{
-    return ss(record.value(QLatin1String(field)).toString());
-}
-
-QString emirateOf(const QJsonObject &record)
-{
-    for (const auto *field : {"placeOfSupply", "emirate", "deliveryLocation"}) {
-        const auto value = record.value(QLatin1String(field)).toString().trimmed();
-        if (!value.isEmpty()) {
-            return value;
-        }
-    }
-    return QStringLiteral("Dubai");
-}
-
-QString knownEmirate(const QString &emirate)
-{
-    for (const auto &[name, box] : kEmirateBoxes) {
-        if (emirate.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
-            return QString::fromLatin1(name);
-        }
-    }
-    return QStringLiteral("Dubai");
-}
 
 // The return box a sales line feeds: standard by emirate, zero-rated 4, exempt 5;
 // out of scope feeds none.
@@ -110,18 +85,17 @@ ledger::TaxFacts factsOf(TaxTreatment treatment, std::int64_t rate, std::string 
             sourceLine};
 }
 
-ledger::JournalEntry entryFor(const QJsonObject &record, const std::string &refType, const std::string &number,
-                              const std::string &description, const Actor &actor, std::int64_t exchangeRate,
-                              const char *dateField)
+ledger::JournalEntry entryFor(const DocumentHeader &header, const std::string &refType, const std::string &description,
+                              const Actor &actor, std::int64_t exchangeRate)
 {
     ledger::JournalEntry entry;
-    entry.date = text(record, dateField);
+    entry.date = header.date;
     entry.refType = refType;
-    entry.refId = text(record, "_id");
-    entry.reference = number;
+    entry.refId = header.id;
+    entry.reference = header.number;
     entry.description = description;
     entry.createdBy = actor.userId;
-    entry.currency = text(record, "currency");
+    entry.currency = header.currency;
     entry.exchangeRate = money::decimalText(exchangeRate, money::kExchangeRateScale);
     return entry;
 }
@@ -150,17 +124,16 @@ std::string salesBox(const QString &emirate)
     return "1b";
 }
 
-std::string bookSale(store::Session &session, const Actor &actor, const QJsonObject &record,
+std::string bookSale(store::Session &session, const Actor &actor, const DocumentKind &kind, const QJsonObject &record,
                      const PricedDocument &priced, std::int64_t exchangeRate, const std::string &refType)
 {
     const Booking booking{session, actor, exchangeRate};
-    const auto number = text(record, "invoiceNumber");
-    const auto billTo = record.value("billTo").toObject();
-    const auto emirate = knownEmirate(emirateOf(record));
-    const auto trn = billTo.value("trn").toString().trimmed();
-    const auto customerId = text(record, "customerId");
-    auto entry = entryFor(record, refType, number, "Invoice " + number + " — " + ss(billTo.value("name").toString()),
-                          actor, exchangeRate, "issueDate");
+    const auto header = headerOf(kind, record);
+    const auto &number = header.number;
+    const auto &emirate = header.emirate;
+    const auto &trn = header.partyTrn;
+    const auto &customerId = header.partyId;
+    auto entry = entryFor(header, refType, "Invoice " + number + " — " + ss(header.partyName), actor, exchangeRate);
     entry.postings.push_back(
         {booking.account(keys::kReceivable), booking.base(priced.figures.total), "Invoice " + number, customerId, {}});
     for (std::size_t index = 0; index < priced.lines.size(); ++index) {
@@ -188,25 +161,25 @@ std::string bookSale(store::Session &session, const Actor &actor, const QJsonObj
     return ledger::postEntry(session, actor.orgId, entry, actor.now);
 }
 
-std::string bookPurchase(store::Session &session, const Actor &actor, const QJsonObject &record,
-                         const PricedDocument &priced, std::int64_t exchangeRate, const std::string &refType)
+std::string bookPurchase(store::Session &session, const Actor &actor, const DocumentKind &kind,
+                         const QJsonObject &record, const PricedDocument &priced, std::int64_t exchangeRate,
+                         const std::string &refType)
 {
     const Booking booking{session, actor, exchangeRate};
-    const auto number = text(record, "billNumber");
-    const auto vendorId = text(record, "vendorId");
-    const auto vendorName = ss(record.value("vendorName").toString());
-    const auto trn = record.value("vendorTrn").toString().trimmed();
-    const auto emirate = knownEmirate(emirateOf(record));
+    const auto header = headerOf(kind, record);
+    const auto &number = header.number;
+    const auto &vendorId = header.partyId;
+    const auto &trn = header.partyTrn;
+    const auto &emirate = header.emirate;
     const auto &figures = priced.figures;
 
-    auto expenseAccount = text(record, "expenseAccountId");
+    auto expenseAccount = ss(record.value("expenseAccountId").toString());
     if (expenseAccount.empty() ||
         session.query("SELECT 1 FROM ledger_accounts WHERE org_id = ? AND id = ?", {actor.orgId, expenseAccount})
             .empty()) {
         expenseAccount = booking.account(keys::kCostOfGoods);
     }
-    auto entry =
-        entryFor(record, refType, number, "Bill " + number + " — " + vendorName, actor, exchangeRate, "billDate");
+    auto entry = entryFor(header, refType, "Bill " + number + " — " + ss(header.partyName), actor, exchangeRate);
     entry.postings.push_back(
         {booking.account(keys::kPayable), -booking.base(figures.total), "Bill " + number, vendorId, {}});
     for (std::size_t index = 0; index < priced.lines.size(); ++index) {

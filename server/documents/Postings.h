@@ -16,7 +16,7 @@ std::string salesBox(const QString &emirate);
 // per line (charge lines to other income) and output VAT per treatment and rate,
 // each tagged with its tax facts; a conversion difference goes to the rounding
 // account, so the entry balances exactly. Returns the entry id.
-std::string bookSale(store::Session &session, const Actor &actor, const QJsonObject &record,
+std::string bookSale(store::Session &session, const Actor &actor, const DocumentKind &kind, const QJsonObject &record,
                      const PricedDocument &priced, std::int64_t exchangeRate, const std::string &refType);
 
 // Books an open bill: the expense account (the bill's `expenseAccountId` when it
@@ -24,7 +24,8 @@ std::string bookSale(store::Session &session, const Actor &actor, const QJsonObj
 // shipping and adjustment, recoverable input VAT per rate, payables at the grand
 // total (with the vendor as party); under the reverse charge also 5 % of the net
 // as reverse-charge input and output VAT (boxes 10 and 3, or 6 for imports).
-std::string bookPurchase(store::Session &session, const Actor &actor, const QJsonObject &record,
-                         const PricedDocument &priced, std::int64_t exchangeRate, const std::string &refType);
+std::string bookPurchase(store::Session &session, const Actor &actor, const DocumentKind &kind,
+                         const QJsonObject &record, const PricedDocument &priced, std::int64_t exchangeRate,
+                         const std::string &refType);
 
 } // namespace tamarel::server::documents

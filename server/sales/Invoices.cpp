@@ -182,7 +182,7 @@ void issue(store::Session &session, const Actor &actor, QJsonObject &record)
     const auto rate = documents::exchangeRateOf(session, actor.orgId, record, true);
     const auto priced = documents::priceDocument(invoiceKind(), record);
     moveStock(session, actor, record, priced);
-    documents::bookSale(session, actor, record, priced, rate, kBookedRef);
+    documents::bookSale(session, actor, invoiceKind(), record, priced, rate, kBookedRef);
     if (text(record, "publicToken").empty()) {
         sharePublicly(record);
     }
