@@ -12,6 +12,13 @@ void AccountsTable::setRows(const QList<QJsonObject> &rows)
     endResetModel();
 }
 
+QString AccountsTable::sortField(int column)
+{
+    static const QStringList fields{QStringLiteral("accountCode"), QStringLiteral("accountName"),
+                                    QStringLiteral("accountType"), QStringLiteral("subType")};
+    return fields.value(column);
+}
+
 int AccountsTable::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

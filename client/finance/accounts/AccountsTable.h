@@ -16,6 +16,8 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void setRows(const QList<QJsonObject> &rows);
+    // The account field a column sorts by; none for the actions.
+    static QString sortField(int column);
     const QJsonObject &account(int row) const { return m_rows.at(row); }
 
     int rowCount(const QModelIndex &parent = {}) const override;

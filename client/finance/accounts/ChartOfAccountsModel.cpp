@@ -7,6 +7,7 @@
 #include "core/service/ServiceClient.h"
 
 #include <QJsonArray>
+#include <algorithm>
 
 namespace tamarel::finance {
 
@@ -115,7 +116,21 @@ QList<QJsonObject> ChartOfAccountsModel::filtered() const
             continue;
         out.append(account);
     }
+    if (!m_sortField.isEmpty()) {
+        std::stable_sort(out.begin(), out.end(), [this](const QJsonObject &a, const QJsonObject &b) {
+            const int order =
+                QString::localeAwareCompare(a.value(m_sortField).toString(), b.value(m_sortField).toString());
+            return m_ascending ? order < 0 : order > 0;
+        });
+    }
     return out;
+}
+
+void ChartOfAccountsModel::sortBy(const QString &field)
+{
+    m_ascending = field == m_sortField ? !m_ascending : true;
+    m_sortField = field;
+    Q_EMIT changed();
 }
 
 QList<QJsonObject> ChartOfAccountsModel::pageRows() const

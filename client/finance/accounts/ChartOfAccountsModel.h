@@ -48,6 +48,12 @@ public:
     // A type card: filters to its type, or back to all types when it already does.
     void toggleCard(const QString &type);
 
+    // Sorts by an account field; the same field again turns the order round.
+    // Until then the accounts keep the service's order (by code).
+    void sortBy(const QString &field);
+    const QString &sortField() const { return m_sortField; }
+    bool ascending() const { return m_ascending; }
+
     QList<QJsonObject> filtered() const;
     QList<QJsonObject> pageRows() const;
     const kit::Paging &paging() const { return m_paging; }
@@ -81,6 +87,8 @@ private:
     QHash<QString, int> m_counts;
     QString m_search;
     QString m_type;
+    QString m_sortField;
+    bool m_ascending = true;
     kit::Paging m_paging;
     QSet<QString> m_deleting;
     bool m_seeding = false;

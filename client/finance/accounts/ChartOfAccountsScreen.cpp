@@ -86,6 +86,10 @@ ChartOfAccountsScreen::ChartOfAccountsScreen(app::ClientContext &context, QWidge
         }
         m_details->open(m_rows->account(row));
     });
+    connect(table, &kit::DataTable::headerClicked, m_model, [this](int column) {
+        if (const QString field = AccountsTable::sortField(column); !field.isEmpty())
+            m_model->sortBy(field);
+    });
     connect(m_page->pager(), &kit::Pager::pageRequested, m_model, &ChartOfAccountsModel::setPage);
 
     auto openSeed = [this] {
@@ -129,6 +133,13 @@ void ChartOfAccountsScreen::refresh()
     m_rows->setRows(showRows ? rows : QList<QJsonObject>{});
     if (showRows)
         m_page->pager()->show(m_model->paging());
+    const QString sorted = m_model->sortField();
+    int sortColumn = -1;
+    for (int column = 0; column < AccountsTable::ColumnCount; ++column) {
+        if (!sorted.isEmpty() && AccountsTable::sortField(column) == sorted)
+            sortColumn = column;
+    }
+    m_page->table()->showSort(sortColumn, m_model->ascending());
     fillActions();
 }
 

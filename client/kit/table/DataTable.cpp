@@ -181,6 +181,12 @@ void DataTable::stretchColumn(int column)
     horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
 }
 
+void DataTable::showSort(int column, bool ascending)
+{
+    horizontalHeader()->setSortIndicatorShown(column >= 0);
+    horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
 // The table is as tall as its rows (the page scrolls, not the table) unless
 // a maximum height is set: then it scrolls its own rows.
 void DataTable::fitRows()

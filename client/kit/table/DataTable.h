@@ -15,6 +15,9 @@ public:
     void setModel(QAbstractItemModel *model) override;
     // Columns that take the spare width.
     void stretchColumn(int column);
+    // Shows which column the rows are sorted by; a negative column shows none.
+    // Clicking a header reports headerClicked, the screen's model sorts.
+    void showSort(int column, bool ascending);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

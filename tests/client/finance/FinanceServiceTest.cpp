@@ -102,6 +102,21 @@ TEST_F(FinanceServiceTest, ChartCountsByTypeAndFiltersByCardSearchAndType)
     chart.setTypeFilter(QStringLiteral("expense"));
     for (const QJsonObject &account : chart.filtered())
         EXPECT_EQ(account.value(u"accountType").toString(), QStringLiteral("expense"));
+    chart.setTypeFilter({});
+    chart.setSearch({});
+    chart.sortBy(QStringLiteral("accountName"));
+    QStringList names;
+    for (const QJsonObject &account : chart.filtered())
+        names << account.value(u"accountName").toString();
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+    EXPECT_EQ(names, sorted);
+    chart.sortBy(QStringLiteral("accountName"));
+    EXPECT_FALSE(chart.ascending()) << "the same column again turns the order round";
+    EXPECT_EQ(chart.filtered().first().value(u"accountName").toString(), sorted.last());
+    EXPECT_EQ(chart.pageRows().size(), std::min<qsizetype>(20, chart.filtered().size())) << "pages of 20";
+
     chart.setSearch(QStringLiteral("nothing like this"));
     EXPECT_TRUE(chart.filtered().isEmpty());
     EXPECT_EQ(chart.emptyText(), QStringLiteral("Try adjusting your search or filter."));

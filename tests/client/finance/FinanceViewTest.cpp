@@ -1,8 +1,11 @@
 // The journal and chart screens driven through their widgets against a live service.
 #include "OrganizationFixture.h"
 
+#include "app/routes/RoutePattern.h"
 #include "core/dialog/ModalOverlay.h"
+#include "core/guard/UnsavedChangesGuard.h"
 #include "finance/accounts/AccountDialogs.h"
+#include "finance/accounts/AccountFormScreen.h"
 #include "finance/accounts/AccountLedgerModel.h"
 #include "finance/accounts/ChartOfAccountsModel.h"
 #include "finance/accounts/ChartOfAccountsScreen.h"
@@ -11,6 +14,7 @@
 #include "finance/journal/JournalEntriesScreen.h"
 #include "finance/journal/JournalEntryDialog.h"
 #include "kit/dialog/Dialog.h"
+#include "kit/form/FormPage.h"
 #include "kit/table/DataTable.h"
 
 #include <QJsonArray>
@@ -178,6 +182,85 @@ TEST_F(FinanceViewTest, LedgerDialogShowsThePostedLinesInFull)
     };
     EXPECT_TRUE(waitUntil(rowShown)) << "the row is inside the table";
     EXPECT_TRUE(dialog.dialog()->card()->rect().contains(table->geometry())) << "the table is inside the card";
+}
+
+// The account form of a new account, or of account `id`.
+std::unique_ptr<finance::AccountFormScreen> openForm(app::ClientContext &context, const QString &id = {})
+{
+    app::RouteMatch match;
+    if (!id.isEmpty())
+        match.params.insert(QStringLiteral("id"), id);
+    return std::make_unique<finance::AccountFormScreen>(context, match);
+}
+
+QLineEdit *field(QWidget &screen, const QString &name)
+{
+    for (QLineEdit *edit : screen.findChildren<QLineEdit *>()) {
+        if (edit->accessibleName() == name)
+            return edit;
+    }
+    return nullptr;
+}
+
+bool showsText(QWidget &screen, const QString &text)
+{
+    for (QLabel *label : screen.findChildren<QLabel *>()) {
+        if (label->isVisibleTo(&screen) && label->text() == text)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(FinanceViewTest, AccountFormShowsEachMessageUnderItsFieldAndLeavesThroughTheGuard)
+{
+    auto form = openForm(context());
+    form->resize(800, 600);
+    form->show();
+    EXPECT_FALSE(core::unsavedChanges().dirty());
+    auto *save = form->findChild<kit::FormPage *>()->saveButton();
+    EXPECT_EQ(save->accessibleName(), QStringLiteral("Save Account"));
+    save->click();
+    for (const char *message : {"Account code is required", "Account name is required", "Account type is required"})
+        EXPECT_TRUE(showsText(*form, QString::fromUtf8(message))) << message;
+    QLineEdit *code = field(*form, QStringLiteral("Account Code *"));
+    ASSERT_NE(code, nullptr);
+    QTest::keyClicks(code, QStringLiteral("7"));
+    EXPECT_FALSE(showsText(*form, QStringLiteral("Account code is required"))) << "typing clears the message";
+    EXPECT_TRUE(core::unsavedChanges().dirty());
+
+    QPushButton *cancel = nullptr;
+    for (QPushButton *button : form->findChildren<QPushButton *>()) {
+        if (button->accessibleName() == QStringLiteral("Cancel"))
+            cancel = button;
+    }
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_TRUE(core::unsavedChanges().modalOpen()) << "a changed form asks before it goes";
+    EXPECT_TRUE(m_navigator.visits.isEmpty());
+    core::unsavedChanges().discard();
+    EXPECT_EQ(m_navigator.visits, QStringList{QStringLiteral("/Finance/Accounts")});
+}
+
+TEST_F(FinanceViewTest, EditFormFilledFromTheServiceIsNotAChange)
+{
+    const QJsonObject system = [&] {
+        for (const QJsonObject &account : m_accounts) {
+            if (account.value(u"isSystem").toBool())
+                return account;
+        }
+        return QJsonObject{};
+    }();
+    ASSERT_FALSE(system.isEmpty());
+    const QString id = system.value(u"_id").toString();
+    auto form = openForm(context(), id);
+    form->show();
+    QLineEdit *code = field(*form, QStringLiteral("Account Code *"));
+    ASSERT_NE(code, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return code->text() == system.value(u"accountCode").toString(); }));
+    EXPECT_TRUE(code->isReadOnly());
+    EXPECT_TRUE(showsText(*form, QStringLiteral("System account — code locked (used by automatic postings).")));
+    EXPECT_FALSE(core::unsavedChanges().dirty());
+    EXPECT_EQ(form->findChild<kit::FormPage *>()->saveButton()->accessibleName(), QStringLiteral("Update Account"));
 }
 
 } // namespace
