@@ -6,7 +6,11 @@
 #include "server/documents/DocumentRoutes.h"
 #include "server/files/FileHandlers.h"
 #include "server/finance/ExchangeRateHandlers.h"
+#include "server/inventory/Adjustments.h"
+#include "server/inventory/ItemGroups.h"
 #include "server/inventory/ItemHandlers.h"
+#include "server/inventory/PriceLists.h"
+#include "server/inventory/Warehouses.h"
 #include "server/invitations/InvitationHandlers.h"
 #include "server/ledger/AccountHandlers.h"
 #include "server/ledger/LedgerHandlers.h"
@@ -135,6 +139,33 @@ void addRoutes(net::Router &router)
     router.add({"PUT", "/api/stocks/:id", inventory::updateItem, Access::Org});
     router.add({"DELETE", "/api/stocks/:id", resources::deleteRecord(items), Access::Org});
     router.add({"GET", "/api/stocks/:id/availability", inventory::itemAvailability, Access::Org});
+    router.add({"PATCH", "/api/stocks/:id/increase", inventory::increaseStock, Access::Org});
+    router.add({"PATCH", "/api/stocks/:id/reduce", inventory::reduceStock, Access::Org});
+    router.add({"POST", "/api/stocks/backfill-warehouse", inventory::seedWarehouses, Access::Org});
+
+    // Warehouses, item groups and price lists: the engine's create, read and
+    // update, with lists and deletes of their own
+    const auto warehouses = inventory::warehouseResource();
+    router.add({"GET", "/api/warehouses", inventory::listWarehouses, Access::Org});
+    router.add({"POST", "/api/warehouses", resources::createRecord(warehouses), Access::Org});
+    router.add({"GET", "/api/warehouses/:id", resources::getRecord(warehouses), Access::Org});
+    router.add({"PUT", "/api/warehouses/:id", resources::updateRecord(warehouses), Access::Org});
+    router.add({"DELETE", "/api/warehouses/:id", inventory::deleteWarehouse, Access::Org});
+    const auto itemGroups = inventory::itemGroupResource();
+    router.add({"GET", "/api/item-groups", inventory::listItemGroups, Access::Org});
+    router.add({"POST", "/api/item-groups", resources::createRecord(itemGroups), Access::Org});
+    router.add({"GET", "/api/item-groups/:id", resources::getRecord(itemGroups), Access::Org});
+    router.add({"PUT", "/api/item-groups/:id", resources::updateRecord(itemGroups), Access::Org});
+    router.add({"DELETE", "/api/item-groups/:id", inventory::deleteItemGroup, Access::Org});
+    const auto priceLists = inventory::priceListResource();
+    router.add({"GET", "/api/price-lists", inventory::listPriceLists, Access::Org});
+    router.add({"POST", "/api/price-lists", resources::createRecord(priceLists), Access::Org});
+    router.add({"GET", "/api/price-lists/:id", resources::getRecord(priceLists), Access::Org});
+    router.add({"PUT", "/api/price-lists/:id", resources::updateRecord(priceLists), Access::Org});
+    router.add({"DELETE", "/api/price-lists/:id", resources::deleteRecord(priceLists), Access::Org});
+    router.add({"GET", "/api/price-lists/:id/prices", inventory::priceListPrices, Access::Org});
+    router.add({"GET", "/api/inventory/adjustments", inventory::listAdjustments, Access::Org});
+    router.add({"POST", "/api/inventory/adjustments", inventory::createAdjustment, Access::Org});
 
     // Invoices
     router.add({"GET", "/api/invoices", sales::listInvoices, Access::Org});

@@ -67,6 +67,7 @@ QJsonObject defaultSettings()
                        {"yearlySalesTarget", 0},
                        {"numberingFormats", QJsonObject{}},
                        {"quoteNumberBySalesperson", false},
+                       {"allowNegativeStock", false},
                        {"version", 1}};
 }
 
@@ -103,6 +104,13 @@ QJsonObject withChanges(QJsonObject current, const QJsonObject &changes)
             throw ApiError::invalidField("quoteNumberBySalesperson", "must be true or false");
         }
         current.insert("quoteNumberBySalesperson", flag);
+    }
+    if (changes.contains("allowNegativeStock")) {
+        const auto flag = changes.value("allowNegativeStock");
+        if (!flag.isBool()) {
+            throw ApiError::invalidField("allowNegativeStock", "must be true or false");
+        }
+        current.insert("allowNegativeStock", flag);
     }
     return current;
 }

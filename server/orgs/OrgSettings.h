@@ -5,7 +5,8 @@
 namespace tamarel::server::orgs {
 
 // The organization settings document: `salutations`, `yearlySalesTarget`,
-// `numberingFormats`, `quoteNumberBySalesperson`, and its own `version`.
+// `numberingFormats`, `quoteNumberBySalesperson`, `allowNegativeStock` (stock may
+// go below zero), and its own `version`.
 // Stored under `settings` in the organization record.
 QJsonObject defaultSettings();
 

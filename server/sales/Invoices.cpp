@@ -9,7 +9,7 @@
 #include "server/documents/DocumentRoutes.h"
 #include "server/documents/Postings.h"
 #include "server/finance/ExchangeRates.h"
-#include "server/inventory/StockMoves.h"
+#include "server/inventory/SaleStock.h"
 #include "server/ledger/Journal.h"
 #include "server/resources/Numbering.h"
 #include "server/resources/Records.h"
@@ -112,21 +112,29 @@ void storeAmounts(store::Session &session, const std::string &orgId, const QJson
 void moveStock(store::Session &session, const Actor &actor, const QJsonObject &record,
                const documents::PricedDocument &priced)
 {
-    const auto id = text(record, "_id");
+    std::vector<inventory::SaleLine> goods;
     for (std::size_t index = 0; index < priced.lines.size(); ++index) {
         const auto &line = priced.lines[index];
         if (line.charge || line.itemId.empty()) {
             continue;
         }
-        const auto item = store::findDocument(session, actor.orgId, "item", line.itemId);
-        if (!item) {
+        if (!store::findDocument(session, actor.orgId, "item", line.itemId)) {
             throw ApiError(422, "Line " + std::to_string(index + 1) + " names an item that is not in the catalogue",
                            "lineItems");
         }
-        if (resources::recordOf(*item).value("type").toString() != "service") {
-            inventory::recordMove(session, actor.orgId, line.itemId, -line.input.quantity, kBookedRef, id, actor.now);
-        }
+        goods.push_back({line.itemId, line.input.quantity});
     }
+    const auto number = text(record, "invoiceNumber");
+    inventory::StockActor stock{session, actor.orgId, actor.userId, actor.now};
+    inventory::dispatchForSale(stock,
+                               {.refType = kBookedRef,
+                                .refId = text(record, "_id"),
+                                .reference = number,
+                                .date = text(record, "issueDate"),
+                                .description = "Cost of goods sold — invoice " + number,
+                                .reason = "sale",
+                                .partyName = ss(record.value("billTo").toObject().value("name").toString())},
+                               goods);
 }
 
 } // namespace
@@ -208,7 +216,14 @@ void voidInvoice(store::Session &session, const Actor &actor, QJsonObject &recor
         reversal.description = "Void of invoice " + number + (reason.empty() ? "" : " — " + reason);
         reversal.createdBy = actor.userId;
         ledger::reverseEntries(session, actor.orgId, kBookedRef, id, reversal, actor.now);
-        inventory::reverseMoves(session, actor.orgId, kBookedRef, id, kVoidRef, actor.now);
+        inventory::StockActor stock{session, actor.orgId, actor.userId, actor.now};
+        inventory::returnSale(stock, kBookedRef, id,
+                              {.refType = kVoidRef,
+                               .refId = id,
+                               .reference = number,
+                               .date = reversal.date,
+                               .description = "Goods back from void invoice " + number,
+                               .reason = "return"});
     }
     record.insert("status", "void");
     record.insert("voidReason", qs(reason));

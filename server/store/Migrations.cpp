@@ -333,6 +333,58 @@ const std::vector<Migration> &migrations()
              "CREATE INDEX mail_outbox_due ON mail_outbox(status, next_attempt_at)",
              "CREATE INDEX mail_outbox_subject ON mail_outbox(org_id, subject_id, created_at)",
          }},
+        // Stock per warehouse and at cost: every move names its warehouse, the value it
+        // adds or takes at the moving average, and its batch; balances per item (quantity
+        // and value, the row two changes of one item lock) and per item and warehouse are
+        // kept with every move. Stock recorded before warehouses stays unassigned ('')
+        // until it is seeded into the default warehouse; it had no value posted.
+        {50,
+         {
+             "ALTER TABLE stock_moves ADD COLUMN warehouse_id TEXT NOT NULL DEFAULT ''",
+             "ALTER TABLE stock_moves ADD COLUMN value_fils BIGINT NOT NULL DEFAULT 0",
+             "ALTER TABLE stock_moves ADD COLUMN unit_cost_fils BIGINT NOT NULL DEFAULT 0",
+             "ALTER TABLE stock_moves ADD COLUMN batch TEXT NOT NULL DEFAULT ''",
+             "ALTER TABLE stock_moves ADD COLUMN expiry_date TEXT NOT NULL DEFAULT ''",
+             "CREATE INDEX stock_moves_batch ON stock_moves(org_id, batch)",
+             R"(CREATE TABLE stock_items (
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  item_id TEXT NOT NULL,
+                  quantity_milli BIGINT NOT NULL,
+                  value_fils BIGINT NOT NULL,
+                  PRIMARY KEY (org_id, item_id)))",
+             R"(CREATE TABLE stock_balances (
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  item_id TEXT NOT NULL,
+                  warehouse_id TEXT NOT NULL,
+                  quantity_milli BIGINT NOT NULL,
+                  PRIMARY KEY (org_id, item_id, warehouse_id)))",
+             "CREATE INDEX stock_balances_warehouse ON stock_balances(org_id, warehouse_id)",
+             "INSERT INTO stock_items (org_id, item_id, quantity_milli, value_fils) "
+             "SELECT org_id, item_id, SUM(quantity_milli), 0 FROM stock_moves GROUP BY org_id, item_id",
+             "INSERT INTO stock_balances (org_id, item_id, warehouse_id, quantity_milli) "
+             "SELECT org_id, item_id, '', SUM(quantity_milli) FROM stock_moves GROUP BY org_id, item_id",
+             // What changed stock and why, as the history screens list it.
+             R"(CREATE TABLE stock_adjustments (
+                  id TEXT PRIMARY KEY,
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  item_id TEXT NOT NULL,
+                  type TEXT NOT NULL,
+                  reason TEXT NOT NULL,
+                  quantity_milli BIGINT NOT NULL,
+                  previous_milli BIGINT NOT NULL,
+                  new_milli BIGINT NOT NULL,
+                  value_fils BIGINT NOT NULL,
+                  warehouse_id TEXT NOT NULL,
+                  to_warehouse_id TEXT NOT NULL DEFAULT '',
+                  notes TEXT NOT NULL DEFAULT '',
+                  reference TEXT NOT NULL DEFAULT '',
+                  party_name TEXT NOT NULL DEFAULT '',
+                  adjusted_at TEXT NOT NULL,
+                  created_by TEXT NOT NULL DEFAULT '',
+                  created_at BIGINT NOT NULL))",
+             "CREATE INDEX stock_adjustments_item ON stock_adjustments(org_id, item_id, created_at)",
+             "CREATE INDEX stock_adjustments_recent ON stock_adjustments(org_id, created_at)",
+         }},
     };
     return list;
 }

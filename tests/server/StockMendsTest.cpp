@@ -1,0 +1,247 @@
+#include "StockFixture.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <future>
+
+namespace {
+
+using namespace tamarel::test;
+
+// Stock changes that are refused, conflicting or limited by rights, and the
+// records around stock: warehouses, item groups and price lists.
+class StockMends : public StockFixture {
+protected:
+    Reply correct(const std::string &itemId, const char *direction, double by, const QJsonValue &from)
+    {
+        QJsonObject body{{direction == std::string("increase") ? "increaseBy" : "reduceBy", by}};
+        if (!from.isUndefined()) {
+            body.insert("fromQuantity", from);
+        }
+        return in("PATCH", "/api/stocks/" + itemId + "/" + direction, body);
+    }
+    static bool hasDefault(const QJsonValue &warehouse) { return warehouse.toObject().value("isDefault").toBool(); }
+};
+
+TEST_P(StockMends, AQuickCorrectionStartsFromTheFigureItSawAndIsRecordedWithItsReason)
+{
+    const auto cable = newItem("Cable", {{"quantity", "10"}, {"cost_price", "4"}});
+    const auto raised = correct(cable, "increase", 2, 10);
+    ASSERT_EQ(raised.status, 200) << raised.body;
+    EXPECT_EQ(dataOf(raised).value("quantity").toDouble(), 12);
+
+    const auto stale = correct(cable, "reduce", 5, 10);
+    EXPECT_EQ(stale.status, 409) << "stock moved since the figure the correction started from";
+    EXPECT_EQ(item(cable).value("quantity").toDouble(), 12);
+    EXPECT_EQ(correct(cable, "reduce", 5, QJsonValue()).status, 400);
+    EXPECT_EQ(correct(cable, "reduce", 5, QJsonValue()).json.value("field").toString(), "fromQuantity");
+    EXPECT_EQ(correct(cable, "reduce", -5, 12).status, 400);
+
+    ASSERT_EQ(correct(cable, "reduce", 4.5, "12").status, 200);
+    EXPECT_EQ(item(cable).value("quantity").toDouble(), 7.5);
+    const auto history = dataOf(in("GET", "/api/inventory/adjustments?itemId=" + cable)).value("adjustments").toArray();
+    ASSERT_EQ(history.size(), 2);
+    for (const auto &line : history) {
+        EXPECT_EQ(line.toObject().value("reason").toString(), "correction");
+    }
+    EXPECT_EQ(accountBalance("inventory"), 3000) << "7.5 at 4.00";
+    expectStockBooksAgree();
+}
+
+TEST_P(StockMends, TwoCorrectionsFromTheSameFigureOneWinsTheOtherIsTold)
+{
+    const auto pipe = newItem("Pipe", {{"quantity", "20"}, {"cost_price", "1"}});
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const auto from = item(pipe).value("quantity").toDouble();
+        auto first = std::async(std::launch::async, [&] { return correct(pipe, "increase", 3, from).status; });
+        auto second = std::async(std::launch::async, [&] { return correct(pipe, "reduce", 2, from).status; });
+        std::vector<int> answers{first.get(), second.get()};
+        std::sort(answers.begin(), answers.end());
+        EXPECT_EQ(answers, (std::vector<int>{200, 409}));
+        const auto now = item(pipe).value("quantity").toDouble();
+        EXPECT_TRUE(now == from + 3 || now == from - 2) << now;
+    }
+    expectStockBooksAgree();
+}
+
+TEST_P(StockMends, StockNeverGoesBelowZeroUnlessTheOrganizationAllowsIt)
+{
+    const auto board = newItem("Gypsum board", {{"quantity", "2"}, {"cost_price", "15"}});
+    const auto refused = adjust(board, "decrease", "3");
+    ASSERT_EQ(refused.status, 422);
+    EXPECT_NE(refused.json.value("message").toString().indexOf("Gypsum board"), -1) << refused.body;
+    EXPECT_NE(refused.json.value("message").toString().indexOf("2 available"), -1) << refused.body;
+
+    const auto sale = createInvoice({productLine("3", "40", "0", "fixed", 5, board)}, "unpaid");
+    EXPECT_EQ(sale.status, 422) << "an invoice cannot sell what is not there";
+    EXPECT_TRUE(dataOf(in("GET", "/api/invoices")).value("invoices").toArray().isEmpty()) << "nothing kept";
+    EXPECT_EQ(item(board).value("quantity").toDouble(), 2);
+    EXPECT_EQ(correct(board, "reduce", 5, 2).status, 422);
+
+    allowNegativeStock(true);
+    ASSERT_EQ(createInvoice({productLine("3", "40", "0", "fixed", 5, board)}, "unpaid").status, 201);
+    const auto record = item(board);
+    EXPECT_EQ(record.value("quantity").toDouble(), -1);
+    EXPECT_EQ(record.value("stockStatus").toString(), "out");
+    EXPECT_EQ(accountBalance("cost_of_goods"), 4500) << "2 at the average and 1 beyond at the same 15.00";
+    expectStockBooksAgree(true);
+}
+
+TEST_P(StockMends, ChangingStockNeedsTheAdjustmentsRightAndSeedingAManager)
+{
+    const auto nails = newItem("Nails", {{"quantity", "5"}});
+    setRole("storekeeper", {{"modules", QJsonObject{{"items", QJsonArray{"view"}},
+                                                    {"adjustments", QJsonArray{"view"}},
+                                                    {"warehouses", QJsonArray{"view"}}}}});
+    const auto keeper = join("storekeeper", "keeper");
+    const auto as = [&](const Account &who, const char *method, const std::string &path, const QJsonObject &body = {}) {
+        return callIn(who, method, path, body).status;
+    };
+    EXPECT_EQ(as(keeper, "GET", "/api/inventory/adjustments"), 200);
+    EXPECT_EQ(as(keeper, "POST", "/api/inventory/adjustments",
+                 {{"itemId", QString::fromStdString(nails)}, {"type", "increase"}, {"quantity", "1"}}),
+              403);
+    EXPECT_EQ(as(keeper, "PATCH", "/api/stocks/" + nails + "/increase", {{"increaseBy", 1}, {"fromQuantity", 5}}), 403);
+    EXPECT_EQ(as(keeper, "POST", "/api/warehouses", {{"name", "Mine"}}), 403);
+    EXPECT_EQ(as(keeper, "POST", "/api/stocks/backfill-warehouse"), 403);
+    const auto admin = join("admin", "boss");
+    EXPECT_EQ(as(admin, "POST", "/api/stocks/backfill-warehouse"), 200);
+    EXPECT_EQ(item(nails).value("quantity").toDouble(), 5);
+}
+
+TEST_P(StockMends, SeedingPlacesUnassignedStockOnceAndNeverAdds)
+{
+    const auto placed = newItem("Placed", {{"quantity", "3"}});
+    const auto older = newItem("Older");
+    // Stock recorded before warehouses: in no warehouse, and with no value posted.
+    writeStore([&](tamarel::server::store::Session &s) {
+        s.execute("INSERT INTO stock_moves (id, org_id, item_id, warehouse_id, quantity_milli, ref_type, ref_id, "
+                  "created_at) VALUES ('legacy-move', ?, ?, '', 7000, 'opening', '', 0)",
+                  {org, older});
+        s.execute("INSERT INTO stock_items (org_id, item_id, quantity_milli, value_fils) VALUES (?, ?, 7000, 0)",
+                  {org, older});
+        s.execute("INSERT INTO stock_balances (org_id, item_id, warehouse_id, quantity_milli) VALUES (?, ?, '', 7000)",
+                  {org, older});
+        return 0;
+    });
+    EXPECT_EQ(item(older).value("quantity").toDouble(), 7);
+    EXPECT_TRUE(item(older).value("warehouseStock").toObject().isEmpty());
+
+    const auto first = in("POST", "/api/stocks/backfill-warehouse");
+    ASSERT_EQ(first.status, 200) << first.body;
+    EXPECT_EQ(dataOf(first).value("seeded").toInt(), 1);
+    const auto second = in("POST", "/api/stocks/backfill-warehouse");
+    EXPECT_EQ(dataOf(second).value("seeded").toInt(), 0) << "a second press changes nothing";
+
+    const auto warehouses = dataOf(in("GET", "/api/warehouses")).value("warehouses").toArray();
+    ASSERT_EQ(warehouses.size(), 1);
+    const auto main = warehouses[0].toObject().value("_id").toString();
+    EXPECT_EQ(item(older).value("warehouseStock").toObject(), (QJsonObject{{main, 7}}));
+    EXPECT_EQ(item(placed).value("warehouseStock").toObject(), (QJsonObject{{main, 3}}));
+    EXPECT_EQ(item(older).value("quantity").toDouble(), 7);
+    expectStockBooksAgree();
+}
+
+TEST_P(StockMends, OneDefaultWarehouseAndNoneDeletedWhileItHoldsStock)
+{
+    const auto sand = newItem("Sand", {{"quantity", "4"}});
+    auto warehouses = dataOf(in("GET", "/api/warehouses")).value("warehouses").toArray();
+    ASSERT_EQ(warehouses.size(), 1) << "the first stock made the default warehouse";
+    EXPECT_EQ(warehouses[0].toObject().value("name").toString(), "Main Warehouse");
+    const auto first = warehouses[0].toObject().value("_id").toString().toStdString();
+
+    const auto second = newWarehouse("Sharjah", true);
+    warehouses = dataOf(in("GET", "/api/warehouses")).value("warehouses").toArray();
+    EXPECT_EQ(std::count_if(warehouses.begin(), warehouses.end(), hasDefault), 1);
+    EXPECT_EQ(in("POST", "/api/warehouses", {{"name", "  "}}).status, 400);
+
+    EXPECT_EQ(in("DELETE", "/api/warehouses/" + first).status, 422);
+    ASSERT_EQ(
+        adjust(sand, "transfer", "4",
+               {{"warehouseId", QString::fromStdString(first)}, {"toWarehouseId", QString::fromStdString(second)}})
+            .status,
+        201);
+    EXPECT_EQ(
+        adjust(sand, "transfer", "1",
+               {{"warehouseId", QString::fromStdString(second)}, {"toWarehouseId", QString::fromStdString(second)}})
+            .status,
+        422);
+    EXPECT_EQ(in("DELETE", "/api/warehouses/" + first).status, 200);
+    EXPECT_EQ(in("DELETE", "/api/warehouses/" + second).status, 422);
+    expectStockBooksAgree();
+}
+
+TEST_P(StockMends, ItemGroupsFormATreeAndADeletedGroupLeavesItsItemsUngrouped)
+{
+    const auto root = in("POST", "/api/item-groups", {{"name", "Home & Garden"}, {"prefix", "it dept"}});
+    ASSERT_EQ(root.status, 201) << root.body;
+    EXPECT_EQ(root.data("prefix"), "ITDEPT");
+    EXPECT_EQ(root.data("status"), "active");
+    const auto rootId = QString::fromStdString(root.data("_id"));
+    const auto sub = in("POST", "/api/item-groups", {{"name", "Tools"}, {"parentId", rootId}});
+    ASSERT_EQ(sub.status, 201) << sub.body;
+    const auto subId = QString::fromStdString(sub.data("_id"));
+
+    EXPECT_EQ(in("PUT", "/api/item-groups/" + root.data("_id"), {{"parentId", subId}}).status, 422) << "a loop";
+    EXPECT_EQ(in("PUT", "/api/item-groups/" + sub.data("_id"), {{"parentId", subId}}).status, 422) << "itself";
+    EXPECT_EQ(in("POST", "/api/item-groups", {{"name", "X"}, {"parentId", "nope"}}).status, 422);
+    EXPECT_EQ(in("POST", "/api/item-groups", {{"name", ""}}).status, 400);
+
+    const auto spade = newItem("Spade", {{"category", subId}});
+    EXPECT_EQ(item(spade).value("categoryName").toString(), "Tools");
+    EXPECT_EQ(dataOf(in("GET", "/api/item-groups?status=active")).value("groups").toArray().size(), 2);
+
+    EXPECT_EQ(in("DELETE", "/api/item-groups/" + root.data("_id")).status, 422) << "it has a sub-group";
+    ASSERT_EQ(in("DELETE", "/api/item-groups/" + sub.data("_id")).status, 200);
+    EXPECT_EQ(item(spade).value("category").toString(), "");
+    EXPECT_EQ(in("DELETE", "/api/item-groups/" + root.data("_id")).status, 200);
+}
+
+TEST_P(StockMends, PriceListsMarkUpMarkDownOverrideAndConvert)
+{
+    const auto lamp = newItem("Lamp", {{"selling_price", "19.99"}});
+    const auto desk = newItem("Desk", {{"selling_price", "100"}});
+    const auto priceOf = [&](const std::string &listId, const std::string &itemId, const char *field = "price") {
+        for (const auto &line : dataOf(in("GET", "/api/price-lists/" + listId + "/prices")).value("prices").toArray()) {
+            if (line.toObject().value("itemId").toString().toStdString() == itemId) {
+                return line.toObject().value(field).toDouble();
+            }
+        }
+        return -1.0;
+    };
+    const auto create = [&](QJsonObject list) { return in("POST", "/api/price-lists", list); };
+
+    const auto markup =
+        create({{"name", "Retail"},
+                {"adjustmentType", "percentage"},
+                {"adjustment", 10},
+                {"isDefault", true},
+                {"items", QJsonArray{QJsonObject{{"itemId", QString::fromStdString(desk)}, {"price", "90"}}}}});
+    ASSERT_EQ(markup.status, 201) << markup.body;
+    EXPECT_EQ(priceOf(markup.data("_id"), lamp), 21.99);
+    EXPECT_EQ(priceOf(markup.data("_id"), desk), 90) << "the override wins";
+
+    const auto clearance =
+        create({{"name", "Clearance"}, {"adjustmentType", "fixed"}, {"adjustment", -50}, {"isDefault", true}});
+    ASSERT_EQ(clearance.status, 201) << clearance.body;
+    EXPECT_EQ(priceOf(clearance.data("_id"), lamp), 0) << "a markdown never makes a negative price";
+    EXPECT_EQ(priceOf(clearance.data("_id"), desk), 50);
+    const auto lists = dataOf(in("GET", "/api/price-lists")).value("priceLists").toArray();
+    EXPECT_EQ(std::count_if(lists.begin(), lists.end(), hasDefault), 1) << "one default list";
+
+    EXPECT_EQ(create({{"name", "Export"}, {"currency", "USD"}}).status, 422) << "another currency needs its rate";
+    const auto dollars = create({{"name", "Export"}, {"currency", "USD"}, {"exchangeRate", "3.6725"}});
+    ASSERT_EQ(dollars.status, 201) << dollars.body;
+    EXPECT_EQ(priceOf(dollars.data("_id"), lamp, "basePrice"), 5.44);
+    EXPECT_EQ(create({{"name", "Bad"}, {"adjustment", "1,5"}}).json.value("field").toString(), "adjustment");
+    EXPECT_EQ(create({{"name", ""}}).status, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StockMends, testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto &c) { return backendName(c.param); });
+
+} // namespace
