@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -14,14 +15,22 @@ namespace tamarel::kit {
 Dialog::Dialog(QWidget *owner, const QString &title, int width)
     : QObject(owner)
     , m_overlay(new core::ModalOverlay(owner->window()))
-    , m_body(new QVBoxLayout)
+    , m_scroll(new QScrollArea(m_overlay->card()))
+    , m_bodyWidget(makePlain(m_scroll))
+    , m_body(new QVBoxLayout(m_bodyWidget))
     , m_width(width)
 {
     m_overlay->setTitle(title);
     m_overlay->messageLabel()->hide();
+    m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(10);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(m_bodyWidget);
+    m_scroll->viewport()->setAutoFillBackground(false);
     auto *column = qobject_cast<QVBoxLayout *>(m_overlay->card()->layout());
-    column->insertLayout(2, m_body);
+    column->insertWidget(2, m_scroll);
     // The title shares its line with the close button.
     auto *titleRow = new QHBoxLayout;
     column->removeWidget(m_overlay->titleLabel());
@@ -86,7 +95,17 @@ void Dialog::fit()
     card->layout()->invalidate();
     const int width = std::min(m_width, std::max(320, m_overlay->width() - 32));
     card->setFixedWidth(width);
-    card->setFixedHeight(std::min(card->heightForWidth(width), std::max(200, m_overlay->height() - 32)));
+    const QMargins margins = card->layout()->contentsMargins();
+    const int bodyWidth = width - margins.left() - margins.right();
+    const int body =
+        m_body->hasHeightForWidth() ? m_body->totalHeightForWidth(bodyWidth) : m_body->totalSizeHint().height();
+    m_scroll->setFixedHeight(body);
+    card->layout()->invalidate();
+    const int room = std::max(200, m_overlay->height() - 32);
+    const int whole = card->heightForWidth(width);
+    if (whole > room)
+        m_scroll->setFixedHeight(std::max(80, body - (whole - room)));
+    card->setFixedHeight(std::min(whole, room));
 }
 
 } // namespace tamarel::kit

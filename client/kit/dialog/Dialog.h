@@ -7,6 +7,7 @@
 #include <QString>
 
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tamarel::kit {
@@ -39,6 +40,9 @@ Q_SIGNALS:
 private:
     // The window owns the overlay; it may go first when the window closes.
     QPointer<core::ModalOverlay> m_overlay;
+    // The body scrolls when it is taller than the window allows.
+    QScrollArea *m_scroll;
+    QWidget *m_bodyWidget;
     QVBoxLayout *m_body;
     int m_width;
 };
