@@ -6,6 +6,7 @@
 #include "server/auth/PasswordHasher.h"
 #include "server/auth/Throttle.h"
 #include "server/auth/TokenSigner.h"
+#include "server/core/Clock.h"
 #include "server/core/Services.h"
 #include "server/mail/Mailer.h"
 #include "server/net/Dispatcher.h"
@@ -62,9 +63,11 @@ struct Application::Parts {
         , hasher(ioThreads(config))
         , throttle(clock, *db)
         , mailer(config, *db, clock)
-        , hub([this](const std::string &orgId) {
-            return db->read([&](store::Session &session) { return orgs::memberKeys(session, orgId); });
-        })
+        , hub(
+              [this](const std::string &orgId) {
+                  return db->read([&](store::Session &session) { return orgs::memberKeys(session, orgId); });
+              },
+              [this] { return clock.nowMs(); })
         , notices(store::NoticeChannel::open(config.database, [this](std::string_view notice) { hub.receive(notice); }))
         , services{config, clock, *db, hub, mailer, signer, hasher, throttle}
         , gate(signer, clock)

@@ -107,6 +107,7 @@ void addRoutes(net::Router &router)
                                                                    .realtimeType = "customers_updated",
                                                                    .numberKey = "customer",
                                                                    .numberField = "customerCode",
+                                                                   .requiredFields = {"customerDisplayName"},
                                                                    .prepare = sales::settleCustomerDocuments});
     router.add({"GET", "/api/customers/getcustomers", resources::listRecords(customers), Access::Org});
     router.add({"POST", "/api/customers/addcustomers", resources::createRecord(customers), Access::Org});

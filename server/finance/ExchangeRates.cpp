@@ -8,21 +8,32 @@
 #include <QDate>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tamarel::server::finance {
 
 std::string baseCurrency(store::Session &session, const std::string &orgId)
 {
+    // Every figure of the books is in this currency: one that cannot be read is an
+    // error, never taken for dirhams. A record from before the field had it is in AED.
     const auto rows = session.query("SELECT body FROM organizations WHERE id = ?", {orgId});
-    if (!rows.empty()) {
-        const auto organization = QJsonDocument::fromJson(QByteArray::fromStdString(rows.front().text(0))).object();
-        const auto code = organization.value("baseCurrency").toString().trimmed().toUpper();
-        if (!code.isEmpty()) {
-            return ss(code);
-        }
+    if (rows.empty()) {
+        throw store::StoreError("The organization " + orgId + " has no record to take its base currency from");
     }
-    return "AED";
+    const auto document = QJsonDocument::fromJson(QByteArray::fromStdString(rows.front().text(0)));
+    const auto field = document.object().value("baseCurrency");
+    if (document.isObject() && field.isUndefined()) {
+        return "AED";
+    }
+    const auto code = field.toString().trimmed().toUpper();
+    const bool letters = code.size() == 3 && std::all_of(code.begin(), code.end(), [](QChar c) {
+                             return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+                         });
+    if (!document.isObject() || !field.isString() || !letters) {
+        throw store::StoreError("The base currency of the organization " + orgId + " cannot be read");
+    }
+    return ss(code);
 }
 
 std::optional<std::int64_t> rateOn(store::Session &session, const std::string &orgId, const std::string &fromCurrency,

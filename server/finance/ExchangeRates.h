@@ -12,7 +12,8 @@ namespace tamarel::server::finance {
 // base currency for one of another (far above any real currency pair).
 inline constexpr std::int64_t kLargestRate = 10'000'000'000'000;
 
-// The currency of the organization's books: its `baseCurrency`, "AED" when unset.
+// The currency of the organization's books: its `baseCurrency`, "AED" when the record
+// has none; StoreError when the record or its currency cannot be read.
 std::string baseCurrency(store::Session &session, const std::string &orgId);
 
 // Units of the base currency for one unit of `fromCurrency`, exactly, in

@@ -66,7 +66,8 @@ void markFailedTry(store::Session &session, const DueMail &mail, const std::stri
 
 std::optional<std::int64_t> nextDue(store::Session &session)
 {
-    const auto rows = session.query("SELECT MIN(next_attempt_at) FROM mail_outbox WHERE status = 'queued'");
+    const auto rows = session.query("SELECT MIN(CASE WHEN claimed_until > next_attempt_at THEN claimed_until "
+                                    "ELSE next_attempt_at END) FROM mail_outbox WHERE status = 'queued'");
     if (rows.empty() || rows.front().isNull(0)) {
         return std::nullopt;
     }

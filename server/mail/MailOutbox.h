@@ -47,7 +47,7 @@ std::vector<DueMail> claimDueMail(store::Session &session, std::int64_t now, std
 void markSent(store::Session &session, const std::string &id, std::int64_t now);
 // A failed try: queued again at `retryAt`, or failed for good after the last try.
 void markFailedTry(store::Session &session, const DueMail &mail, const std::string &error, std::int64_t retryAt);
-// The earliest time a queued message is due, if any.
+// The earliest time a queued message may be taken (due and not held), if any.
 std::optional<std::int64_t> nextDue(store::Session &session);
 
 // Every message about one record, oldest first.

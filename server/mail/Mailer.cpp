@@ -106,7 +106,14 @@ void Mailer::dispatch()
         return;
     }
     if (immediate_) {
-        return deliverDue();
+        // The change is made and its mail kept; a delivery that fails here is the
+        // sender's to try again, not the request's failure.
+        try {
+            deliverDue();
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "tamarel-server: the mail outbox could not be delivered: %s\n", error.what());
+        }
+        return;
     }
     {
         std::lock_guard lock(mutex_);
@@ -171,7 +178,8 @@ void Mailer::sendLoop()
         }
         auto pause = std::chrono::duration_cast<std::chrono::milliseconds>(kIdlePoll);
         if (due) {
-            pause = std::min(pause, std::chrono::milliseconds(std::max<std::int64_t>(*due - clock_.nowMs(), 0)));
+            // At least a moment: a message due but not to be had now is not waited on in a spin.
+            pause = std::min(pause, std::chrono::milliseconds(std::max<std::int64_t>(*due - clock_.nowMs(), 1000)));
         }
         std::unique_lock lock(mutex_);
         wake_.wait_for(lock, pause, [this] { return woken_ || stopping_.load(); });

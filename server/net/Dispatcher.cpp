@@ -4,6 +4,7 @@
 #include "server/core/Json.h"
 #include "server/net/Context.h"
 #include "server/net/Reply.h"
+#include "server/net/TextLimits.h"
 #include "server/net/Url.h"
 #include "server/store/Database.h"
 
@@ -87,13 +88,14 @@ HttpResponse Dispatcher::route(const HttpRequest &request) const
     if (!query) {
         throw ApiError::badRequest("Malformed query string");
     }
+    const auto &matched = *found.route;
     QJsonObject body;
     if (!request.body.empty() && isJson(request.header("content-type"))) {
         body = parseObject(request.body);
+        checkTextLengths(body, matched.bodyLimit > kDefaultBodyLimit ? matched.bodyLimit : kMaxTextLength);
     }
 
     Context context(request, services_, std::move(found.params), std::move(*query), std::move(body));
-    const auto &matched = *found.route;
     if (matched.access == Access::Public) {
         return matched.handler(context);
     }

@@ -9,8 +9,9 @@
 
 namespace tamarel::server::net {
 
-Hub::Hub(MembersOf membersOf)
+Hub::Hub(MembersOf membersOf, std::function<std::int64_t()> now)
     : membersOf_(std::move(membersOf))
+    , now_(std::move(now))
 {
 }
 
@@ -31,7 +32,7 @@ std::uint64_t Hub::join(const Principal &user, std::size_t lane, std::weak_ptr<S
     std::lock_guard lock(mutex_);
     const auto ticket = nextTicket_++;
     userOf_.emplace(ticket, user.userKey);
-    byUser_[user.userKey].emplace(ticket, Entry{user.tokenId, lane, std::move(subscriber)});
+    byUser_[user.userKey].emplace(ticket, Entry{user.tokenId, user.tokenExpiresAt, lane, std::move(subscriber)});
     return ticket;
 }
 
@@ -132,15 +133,19 @@ void Hub::send(const std::vector<std::string> &userKeys, const std::string &fram
     // Declared before the lock: a socket's last reference may go with it, and its
     // destructor leaves the hub.
     std::vector<Targets> byLane;
+    std::vector<Targets> expired;
+    const auto now = now_();
     std::lock_guard lock(mutex_);
     byLane.resize(lanes_.size());
+    expired.resize(lanes_.size());
     for (const auto &userKey : userKeys) {
         const auto user = byUser_.find(userKey);
         if (user == byUser_.end()) {
             continue;
         }
         for (const auto &[ticket, entry] : user->second) {
-            take(byLane, entry);
+            // A session that ended hears nothing more: its socket closes instead.
+            take(entry.tokenExpiresAt != 0 && entry.tokenExpiresAt <= now ? expired : byLane, entry);
         }
     }
     // Encoded once; each lane shares its own copy, so that two threads never
@@ -148,6 +153,7 @@ void Hub::send(const std::vector<std::string> &userKeys, const std::string &fram
     reach(byLane, [&frame]() -> Act {
         return [shared = std::make_shared<const std::string>(frame)](Subscriber &target) { target.deliver(shared); };
     });
+    reach(expired, []() -> Act { return [](Subscriber &target) { target.close(); }; });
 }
 
 void Hub::closeWhere(const std::function<bool(const std::string &userKey, const Entry &)> &which)

@@ -38,7 +38,10 @@ public:
     // Runs jobs one after another on the io thread whose sockets joined with it.
     using Lane = std::function<void(std::function<void()> job)>;
 
-    explicit Hub(MembersOf membersOf);
+    // `now`: the service's clock in milliseconds; a socket whose token has expired
+    // by it is closed instead of being written to.
+    Hub(MembersOf membersOf, std::function<std::int64_t()> now);
+    std::int64_t nowMs() const { return now_(); }
 
     // Set once, before serving; notices longer than `maxNotice` bytes stay in this process.
     void relayTo(Relay relay, std::size_t maxNotice);
@@ -69,6 +72,7 @@ public:
 private:
     struct Entry {
         std::string tokenId;
+        std::int64_t tokenExpiresAt; // milliseconds
         std::size_t lane;
         std::weak_ptr<Subscriber> subscriber;
     };
@@ -85,6 +89,7 @@ private:
     void reach(std::vector<Targets> &byLane, const std::function<Act()> &actFor);
 
     MembersOf membersOf_;
+    std::function<std::int64_t()> now_;
     Relay relay_;
     std::size_t maxNotice_ = 0;
     std::mutex mutex_;

@@ -20,6 +20,7 @@ public:
         , lane_(lane)
         , ws_(std::move(stream))
         , user_(std::move(user))
+        , expiry_(ws_.get_executor())
     {
     }
 
@@ -35,6 +36,7 @@ public:
         // Joined before the handshake is answered: once the client sees it open,
         // nothing published later can miss this socket. Frames wait for the handshake.
         ticket_ = state_.hub.join(user_, lane_, this->weak_from_this());
+        closeWhenTheTokenExpires();
         beast::get_lowest_layer(ws_).expires_never();
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         ws_.read_message_max(64 * 1024);
@@ -61,6 +63,22 @@ public:
     void close() override { closeNow(); }
 
 private:
+    // The socket lives no longer than the session that opened it. The timer holds
+    // the socket weakly: a socket closed earlier goes at once.
+    void closeWhenTheTokenExpires()
+    {
+        if (user_.tokenExpiresAt == 0) {
+            return;
+        }
+        expiry_.expires_after(
+            std::chrono::milliseconds(std::max<std::int64_t>(user_.tokenExpiresAt - state_.hub.nowMs(), 0)));
+        expiry_.async_wait([weak = this->weak_from_this()](beast::error_code ec) {
+            if (auto self = weak.lock(); self && !ec) {
+                self->closeNow();
+            }
+        });
+    }
+
     void read()
     {
         ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
@@ -130,6 +148,7 @@ private:
     std::size_t lane_;
     websocket::stream<Stream> ws_;
     Principal user_;
+    asio::steady_timer expiry_;
     beast::flat_buffer buffer_;
     std::deque<std::shared_ptr<const std::string>> queue_;
     std::uint64_t ticket_ = 0;

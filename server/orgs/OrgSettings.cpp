@@ -1,6 +1,7 @@
 #include "server/orgs/OrgSettings.h"
 
 #include "server/core/ApiError.h"
+#include "server/core/Json.h"
 
 #include <QJsonArray>
 
@@ -32,6 +33,32 @@ bool isPiece(const QJsonObject &piece)
     return type == "literal" || type == "year" || type == "month" || type == "day" || type == "sequence";
 }
 
+constexpr qsizetype kMaxPieces = 12;
+constexpr qsizetype kMaxLiteral = 40;
+
+// A number stays a number: widths as the settings screen offers them, short texts.
+void checkWidth(const QJsonObject &piece)
+{
+    const auto type = piece.value("type").toString();
+    if (type == "literal") {
+        if (piece.value("value").toString().size() > kMaxLiteral) {
+            throw ApiError::invalidField("numberingFormats", "holds a text piece longer than 40 characters");
+        }
+        return;
+    }
+    const auto digits = piece.value("digits");
+    if (digits.isUndefined()) {
+        return;
+    }
+    const int width = digits.toInt(-1);
+    const bool fits = type == "year"       ? (width == 2 || width == 4)
+                      : type == "sequence" ? (width >= 1 && width <= 6)
+                                           : (width >= 1 && width <= 3);
+    if (!digits.isDouble() || !fits) {
+        throw ApiError::invalidField("numberingFormats", "holds a " + ss(type) + " piece of an unknown width");
+    }
+}
+
 // Each kind's format must hold a counter: without one every record would get the same number.
 QJsonObject checkedFormats(const QJsonValue &value)
 {
@@ -45,10 +72,14 @@ QJsonObject checkedFormats(const QJsonValue &value)
             throw ApiError::invalidField("numberingFormats", "each format needs its segments");
         }
         bool counted = false;
+        if (segments.toArray().size() > kMaxPieces) {
+            throw ApiError::invalidField("numberingFormats", "holds more than 12 pieces");
+        }
         for (const auto &item : segments.toArray()) {
             if (!item.isObject() || !isPiece(item.toObject())) {
                 throw ApiError::invalidField("numberingFormats", "holds a piece of an unknown type");
             }
+            checkWidth(item.toObject());
             counted = counted || item.toObject().value("type").toString() == "sequence";
         }
         if (!counted) {

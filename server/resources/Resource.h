@@ -37,6 +37,9 @@ struct Resource {
     std::string statusField = "status";
     std::string partyField{}; // e.g. "customerId": filtered through an indexed column
     std::string dateField{};  // e.g. "date": filtered through an indexed column
+    // Texts every record has (a customer's name): a create without one, or a save
+    // that blanks one, is refused naming the field.
+    std::vector<std::string> requiredFields{};
     // Statuses the service alone decides (approval, payment ...): a body cannot set them.
     std::vector<std::string> serviceStatuses{};
     // Checks and settles the fields a create or update body sets, inside its

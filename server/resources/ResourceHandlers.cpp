@@ -152,6 +152,24 @@ QJsonValue versionOf(const QJsonObject &body)
     return sent;
 }
 
+namespace {
+
+// `creating`: every required field must be there; else only those the save names.
+void requireFields(const Resource &resource, const QJsonObject &fields, bool creating)
+{
+    for (const auto &name : resource.requiredFields) {
+        const auto value = fields.value(QString::fromStdString(name));
+        if (!creating && value.isUndefined()) {
+            continue;
+        }
+        if (!value.isString() || value.toString().trimmed().isEmpty()) {
+            throw ApiError::invalidField(name, "is required");
+        }
+    }
+}
+
+} // namespace
+
 net::Handler createRecord(std::shared_ptr<const Resource> resource)
 {
     return [resource](net::Context &context) {
@@ -159,6 +177,7 @@ net::Handler createRecord(std::shared_ptr<const Resource> resource)
         auto &services = context.services();
         const auto now = services.clock.nowMs();
         const auto fields = withoutServiceFields(*resource, context.body());
+        requireFields(*resource, fields, true);
         const auto record = services.db.write([&](store::Session &session) {
             auto prepared = fields;
             if (resource->prepare) {
@@ -180,6 +199,7 @@ net::Handler updateRecord(std::shared_ptr<const Resource> resource)
         const auto &body = context.body();
         const auto sentVersion = versionOf(body);
         const auto changes = withoutServiceFields(*resource, body);
+        requireFields(*resource, changes, false);
         const auto record = services.db.write([&](store::Session &session) {
             requireOnRecord(context, *resource, Action::Edit, found(session, *resource, context));
             auto prepared = changes;

@@ -1,9 +1,11 @@
 #include "server/sales/InvoiceMail.h"
 
-#include "common/money/Roundings.h"
+#include "common/money/Decimal.h"
 #include "server/core/Json.h"
+#include "server/ledger/CsvExport.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tamarel::server::sales {
 
@@ -13,8 +15,12 @@ mail::MailMessage invoiceMail(InvoiceMailKind kind, const QJsonObject &invoice, 
     const auto number = ss(invoice.value("invoiceNumber").toString());
     const auto company = ss(invoice.value("from").toObject().value("name").toString());
     const auto customer = ss(invoice.value("billTo").toObject().value("name").toString());
-    const auto amount = ss(invoice.value("currency").toString()) + " " +
-                        ss(money::twoDecimalText(invoice.value("balanceDue").toDouble()));
+    // Read exactly: the amount a customer is asked for never passes through a double.
+    const auto due = money::readDecimal(invoice.value("balanceDue"), money::kFilsScale);
+    if (!due.ok()) {
+        throw std::runtime_error("The invoice's balance due cannot be read for its e-mail");
+    }
+    const auto amount = ss(invoice.value("currency").toString()) + " " + ledger::amountText(due.units);
     const bool reminder = kind == InvoiceMailKind::Reminder;
     mail::MailMessage message;
     message.to = to;

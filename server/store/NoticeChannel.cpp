@@ -93,10 +93,22 @@ struct NoticeChannel::Loop {
             std::lock_guard lock(mutex);
             if (queue.size() == kMaxQueued) {
                 queue.pop_front();
+                lose(1, "the queue to PostgreSQL is full");
             }
             queue.push_back(tag + notice);
         }
         signal();
+    }
+
+    // Every notice that never reaches the others is counted and told, the first
+    // and then one in a thousand, so that a long outage does not flood the log.
+    void lose(std::size_t count, const char *why)
+    {
+        const auto before = dropped.fetch_add(count);
+        if (before == 0 || (before + count) / 1000 != before / 1000) {
+            std::fprintf(stderr, "tamarel-server: realtime notices not sent to other processes (%llu so far): %s\n",
+                         static_cast<unsigned long long>(before + count), why);
+        }
     }
 
     void signal()
@@ -185,10 +197,11 @@ struct NoticeChannel::Loop {
             // A failed batch is not sent again: whether it reached the others is unknown,
             // and a notice that arrives twice is worse than one missed.
             if (PQstatus(conn) != CONNECTION_OK) {
+                lose(count, "the connection was lost");
                 connectionLost();
             } else if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
                 const char *primary = PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY);
-                std::fprintf(stderr, "tamarel-server: realtime notices not sent: %s\n", primary ? primary : "");
+                lose(count, primary ? primary : "PostgreSQL refused them");
             }
         }
     }
@@ -230,6 +243,7 @@ struct NoticeChannel::Loop {
     const int wake;
     PGconn *conn = nullptr;
     std::atomic<bool> stopping{false};
+    std::atomic<std::uint64_t> dropped{0};
     std::mutex mutex;
     std::deque<std::string> queue;
     std::thread thread;
@@ -253,6 +267,11 @@ NoticeChannel::~NoticeChannel() = default;
 void NoticeChannel::send(std::string notice)
 {
     loop_->enqueue(std::move(notice));
+}
+
+std::uint64_t NoticeChannel::droppedNotices() const
+{
+    return loop_->dropped.load();
 }
 
 } // namespace tamarel::server::store

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ public:
 
     // Queued and sent in order by the channel's thread: the caller never waits on the database.
     void send(std::string notice);
+    // Notices that never reached the other processes: the queue overflowed while
+    // the connection was down, or PostgreSQL refused their batch.
+    std::uint64_t droppedNotices() const;
 
     struct Loop;
 

@@ -82,8 +82,8 @@ TEST_P(CrashDuringCreates, EveryAcknowledgedCreateIsThereAfterARestartAndNoNumbe
             for (;;) {
                 Reply reply;
                 try {
-                    reply =
-                        client.send("POST", "/api/customers", QJsonObject{{"displayName", "Burst customer"}}, headers);
+                    reply = client.send("POST", "/api/customers",
+                                        QJsonObject{{"customerDisplayName", "Burst customer"}}, headers);
                 } catch (const std::exception &) {
                     return;
                 }

@@ -102,6 +102,10 @@ TEST_P(MailOutbox, TheMailFolderTakesAMessageBeforeTheAnswerAndTheInvoiceSaysSen
     std::size_t files = 0;
     for (const auto &entry : std::filesystem::directory_iterator(server->dataDir() / "outbox")) {
         files += entry.path().extension() == ".eml";
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_NE(text.str().find("Amount due: AED 105.00\r\n"), std::string::npos) << text.str();
     }
     EXPECT_EQ(files, 2u);
 }

@@ -62,7 +62,7 @@ protected:
     int createCustomer(std::uint16_t port, const Account &as, const std::string &orgId)
     {
         return HttpClient(port)
-            .send("POST", "/api/customers", QJsonObject{{"displayName", "Gulf Supplies"}},
+            .send("POST", "/api/customers", QJsonObject{{"customerDisplayName", "Gulf Supplies"}},
                   inOrganization(as.token, orgId))
             .status;
     }

@@ -29,7 +29,7 @@ TEST_P(Resources, CreateStampsIdentityOwnerAndNumberWhateverTheBodySays)
 {
     const auto preview = call("GET", "/api/org/numbering/preview?key=customer");
     ASSERT_EQ(preview.status, 200) << preview.body;
-    const auto reply = create({{"displayName", "Gulf Star Trading"},
+    const auto reply = create({{"customerDisplayName", "Gulf Star Trading"},
                                {"_id", "forged"},
                                {"createdBy", "mallory"},
                                {"customerCode", "X-1"},
@@ -42,18 +42,18 @@ TEST_P(Resources, CreateStampsIdentityOwnerAndNumberWhateverTheBodySays)
     EXPECT_EQ(reply.json.value("data").toObject().value("version").toInt(), 1);
     EXPECT_NE(call("GET", "/api/org/numbering/preview?key=customer").data("number"), preview.data("number"));
     const auto stored = call("GET", "/api/customers/" + reply.data("_id"));
-    EXPECT_EQ(stored.data("displayName"), "Gulf Star Trading");
+    EXPECT_EQ(stored.data("customerDisplayName"), "Gulf Star Trading");
 }
 
 TEST_P(Resources, AStaleSaveIsAConflictAndChangesNothing)
 {
-    const auto id = create({{"displayName", "Before"}}).data("_id");
-    const auto first = call("PUT", "/api/customers/" + id, {{"displayName", "First"}, {"version", 1}});
+    const auto id = create({{"customerDisplayName", "Before"}}).data("_id");
+    const auto first = call("PUT", "/api/customers/" + id, {{"customerDisplayName", "First"}, {"version", 1}});
     ASSERT_EQ(first.status, 200) << first.body;
     EXPECT_EQ(first.json.value("data").toObject().value("version").toInt(), 2);
-    const auto stale = call("PUT", "/api/customers/" + id, {{"displayName", "Second"}, {"version", 1}});
+    const auto stale = call("PUT", "/api/customers/" + id, {{"customerDisplayName", "Second"}, {"version", 1}});
     EXPECT_EQ(stale.status, 409);
-    EXPECT_EQ(call("GET", "/api/customers/" + id).data("displayName"), "First");
+    EXPECT_EQ(call("GET", "/api/customers/" + id).data("customerDisplayName"), "First");
     EXPECT_EQ(call("PUT", "/api/customers/" + id, {{"version", "2"}}).status, 400);
 }
 
@@ -66,7 +66,7 @@ TEST_P(Resources, ConcurrentCreatesNeverShareANumber)
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < kEach; ++i) {
-                numbers[t].push_back(create({{"displayName", "Customer"}}).data("customerCode"));
+                numbers[t].push_back(create({{"customerDisplayName", "Customer"}}).data("customerCode"));
             }
         });
     }
@@ -86,7 +86,7 @@ TEST_P(Resources, ConcurrentCreatesNeverShareANumber)
 TEST_P(Resources, ListsAreNewestFirstWithLimitAndFieldFilters)
 {
     for (const auto *city : {"Dubai", "Sharjah", "Dubai"}) {
-        ASSERT_EQ(create({{"displayName", city}, {"city", city}}).status, 201);
+        ASSERT_EQ(create({{"customerDisplayName", city}, {"city", city}}).status, 201);
         server->clock().advance(1000);
     }
     const auto limited = call("GET", "/api/customers?limit=2");
@@ -100,7 +100,7 @@ TEST_P(Resources, ListsAreNewestFirstWithLimitAndFieldFilters)
 
 TEST_P(Resources, DeleteRemovesOnce)
 {
-    const auto id = create({{"displayName", "Gone"}}).data("_id");
+    const auto id = create({{"customerDisplayName", "Gone"}}).data("_id");
     EXPECT_EQ(call("DELETE", "/api/customers/" + id).status, 200);
     EXPECT_EQ(call("GET", "/api/customers/" + id).status, 404);
     EXPECT_EQ(call("DELETE", "/api/customers/" + id).status, 404);
@@ -110,17 +110,17 @@ TEST_P(Resources, AnotherOrganizationsRecordsAreOutOfReach)
 {
     const auto bob = server->signUpAndIn("bob");
     const auto bobsOrg = server->createOrganization(bob, "Bob's Trading");
-    const auto bobsId = create({{"displayName", "Bob's customer"}}, &bob, bobsOrg).data("_id");
+    const auto bobsId = create({{"customerDisplayName", "Bob's customer"}}, &bob, bobsOrg).data("_id");
 
     // Naming Bob's organization: Alice is no member of it.
     EXPECT_EQ(call("GET", "/api/customers", {}, &alice, bobsOrg).status, 403);
     EXPECT_EQ(call("GET", "/api/customers/" + bobsId, {}, &alice, bobsOrg).status, 403);
     // Naming her own organization, Bob's record simply is not there.
     EXPECT_EQ(call("GET", "/api/customers/" + bobsId).status, 404);
-    EXPECT_EQ(call("PUT", "/api/customers/" + bobsId, {{"displayName", "Taken"}}).status, 404);
+    EXPECT_EQ(call("PUT", "/api/customers/" + bobsId, {{"customerDisplayName", "Taken"}}).status, 404);
     EXPECT_EQ(call("DELETE", "/api/customers/" + bobsId).status, 404);
     EXPECT_TRUE(call("GET", "/api/customers").json.value("data").toArray().isEmpty());
-    EXPECT_EQ(call("GET", "/api/customers/" + bobsId, {}, &bob, bobsOrg).data("displayName"), "Bob's customer");
+    EXPECT_EQ(call("GET", "/api/customers/" + bobsId, {}, &bob, bobsOrg).data("customerDisplayName"), "Bob's customer");
     // Without an organization at all.
     EXPECT_EQ(server->client().send("GET", "/api/customers", std::string(), bearer(alice.token)).status, 403);
 }
@@ -134,8 +134,8 @@ TEST_P(Resources, ChangesReachOnlyTheOrganizationsMembers)
     ASSERT_TRUE(alicesSocket.connected());
     ASSERT_TRUE(bobsSocket.connected());
 
-    create({{"displayName", "In Bob's books"}}, &bob, bobsOrg);
-    create({{"displayName", "In Alice's books"}});
+    create({{"customerDisplayName", "In Bob's books"}}, &bob, bobsOrg);
+    create({{"customerDisplayName", "In Alice's books"}});
 
     // Each socket's first message is its own organization's: the other never came.
     const auto toAlice = alicesSocket.next();

@@ -1,7 +1,9 @@
 #include "support/TestServer.h"
 
 #include "server/core/Encoding.h"
+#include "server/finance/ExchangeRates.h"
 #include "server/store/Database.h"
+#include "server/store/NoticeChannel.h"
 #include "server/store/SqliteDatabase.h"
 
 #include <sodium.h>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -100,6 +103,59 @@ TEST_P(StoreHardening, AReadSeesOneSnapshotAcrossItsStatements)
     EXPECT_EQ(before, 1);
     EXPECT_EQ(after, 1);
     EXPECT_EQ(db->read([&](Session &s) { return s.query("SELECT SUM(n) FROM " + table).front().integer(0); }), 11);
+}
+
+// The base currency carries every figure of the books: one that cannot be read
+// stops the work instead of passing for dirhams.
+TEST_P(StoreHardening, ABaseCurrencyThatCannotBeReadIsAnErrorNotDirhams)
+{
+    struct Case {
+        const char *body;
+        const char *currency; // nullptr: refused
+    };
+    const Case cases[] = {
+        {R"({"name":"Old record"})", "AED"},
+        {R"({"baseCurrency":" usd "})", "USD"},
+        {R"([])", nullptr},
+        {R"({"baseCurrency":5})", nullptr},
+        {R"({"baseCurrency":"DOLLARS"})", nullptr},
+        {R"({"baseCurrency":""})", nullptr},
+    };
+    for (const auto &c : cases) {
+        const auto orgId = randomId();
+        db->write([&](Session &s) {
+            s.execute("INSERT INTO organizations (id, name, body, created_by, created_at, updated_at) "
+                      "VALUES (?, 'Acme', ?, 'test', 0, 0)",
+                      {orgId, std::string(c.body)});
+        });
+        const auto read = [&] {
+            return db->read([&](Session &s) { return tamarel::server::finance::baseCurrency(s, orgId); });
+        };
+        if (c.currency) {
+            EXPECT_EQ(read(), c.currency) << c.body;
+        } else {
+            EXPECT_THROW(read(), StoreError) << c.body;
+        }
+        db->write([&](Session &s) { s.execute("DELETE FROM organizations WHERE id = ?", {orgId}); });
+    }
+    EXPECT_THROW(db->read([&](Session &s) { return tamarel::server::finance::baseCurrency(s, "missing"); }),
+                 StoreError);
+}
+
+// Notices to the other processes that PostgreSQL refuses are counted, not lost unseen.
+TEST_P(StoreHardening, RealtimeNoticesThatNeverLeaveAreCounted)
+{
+    if (GetParam() != Backend::Postgres) {
+        GTEST_SKIP() << "only PostgreSQL carries notices between processes";
+    }
+    const auto channel = NoticeChannel::open(location, [](std::string_view) {});
+    ASSERT_TRUE(channel);
+    channel->send(std::string(9000, 'x'));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (channel->droppedNotices() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(channel->droppedNotices(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StoreHardening, testing::Values(Backend::Sqlite, Backend::Postgres),
