@@ -4,7 +4,10 @@
 
 #include "server/app/Application.h"
 #include "server/core/Config.h"
+#include "server/core/Encoding.h"
+#include "server/mail/MailOutbox.h"
 #include "server/mail/Mailer.h"
+#include "server/store/Database.h"
 
 #include <QJsonArray>
 
@@ -167,6 +170,65 @@ TEST_P(MailOutbox, AnOrganizationSendsAtMostItsHourlyShare)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MailOutbox, testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const testing::TestParamInfo<Backend> &each) { return backendName(each.param); });
+
+// The outbox outlives the process: what a stopped or crashed service left queued is
+// delivered by the next one, once the dead process's hold on it has run out.
+class OutboxAcrossRestarts : public testing::TestWithParam<Backend> {};
+
+TEST_P(OutboxAcrossRestarts, MailLeftQueuedIsDeliveredByTheNextStart)
+{
+    if (GetParam() == Backend::Postgres && postgresUrl().empty()) {
+        GTEST_SKIP() << "TAMAREL_TEST_PG_URL is not set";
+    }
+    namespace store = tamarel::server::store;
+    namespace mail = tamarel::server::mail;
+    const auto folder = std::filesystem::temp_directory_path() / ("tamarel-outbox-" + tamarel::server::randomId());
+    const auto location = GetParam() == Backend::Sqlite ? (folder / "t.db").string() : postgresUrl();
+    const auto db = store::Database::open(location, 2);
+    ManualClock clock;
+    const auto now = clock.nowMs();
+    const auto held = tamarel::server::randomId();
+    const auto free = tamarel::server::randomId();
+    db->write([&](store::Session &session) {
+        mail::insertMail(session, {free, {}, {}, "left@example.com"}, "Subject: left queued\r\n\r\nhello\r\n", now);
+        mail::insertMail(session, {held, {}, {}, "held@example.com"}, "Subject: held\r\n\r\nhello\r\n", now);
+        session.execute("UPDATE mail_outbox SET claimed_until = ? WHERE id = ?", {now + 5 * 60 * 1000, held});
+    });
+    const auto statusOf = [&](const std::string &id) {
+        return db->read([&](store::Session &session) {
+            return session.query("SELECT status FROM mail_outbox WHERE id = ?", {id}).front().text(0);
+        });
+    };
+
+    tamarel::server::Config config;
+    config.mailFolder = folder / "outbox";
+    {
+        mail::Mailer next(config, *db, clock);
+        next.deliverDue();
+        EXPECT_EQ(statusOf(free), "sent");
+        EXPECT_EQ(statusOf(held), "queued") << "another process may still be sending it";
+        clock.advance(5 * 60 * 1000);
+        next.deliverDue();
+        EXPECT_EQ(statusOf(held), "sent");
+    }
+    // Other tests' mail may share a PostgreSQL database: only these two are looked for.
+    std::string delivered;
+    for (const auto &entry : std::filesystem::directory_iterator(folder / "outbox")) {
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        delivered += text.str();
+    }
+    EXPECT_NE(delivered.find("Subject: left queued"), std::string::npos);
+    EXPECT_NE(delivered.find("Subject: held"), std::string::npos);
+    db->write([&](store::Session &session) {
+        session.execute("DELETE FROM mail_outbox WHERE id IN (?, ?)", {free, held});
+    });
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, OutboxAcrossRestarts, testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const testing::TestParamInfo<Backend> &each) { return backendName(each.param); });
 
 } // namespace
