@@ -113,6 +113,22 @@ TEST_P(MailOutbox, TheMailFolderTakesAMessageBeforeTheAnswerAndTheInvoiceSaysSen
     EXPECT_EQ(files, 2u);
 }
 
+// A mail folder that cannot be written is a failed try with its reason, never a
+// message taken for sent.
+TEST_P(MailOutbox, AMailFolderThatCannotBeWrittenIsToldNotHidden)
+{
+    start([](tamarel::server::Config &) {});
+    const auto outbox = server->dataDir() / "outbox";
+    std::filesystem::remove_all(outbox);
+    std::ofstream(outbox) << "a file where the folder was";
+    const auto id = draftFor("ap@desertrose.ae");
+    const auto sent = in("POST", "/api/invoices/" + id + "/send", {});
+    ASSERT_EQ(sent.status, 200) << sent.body;
+    EXPECT_EQ(sent.message(), "Invoice queued for sending");
+    EXPECT_EQ(sent.data("mailStatus"), "Queued");
+    EXPECT_EQ(sent.data("mailError"), "the mail folder could not be written");
+}
+
 // A mail server that refuses the recipient: the message is tried five times, spaced
 // out, then told as failed with the server's reason, and may be tried again.
 TEST_P(MailOutbox, ARefusedMessageIsRetriedThenToldAsFailedAndCanBeSentAgain)
