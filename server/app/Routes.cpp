@@ -10,6 +10,7 @@
 #include "server/inventory/ItemGroups.h"
 #include "server/inventory/ItemHandlers.h"
 #include "server/inventory/PriceLists.h"
+#include "server/inventory/StockSummary.h"
 #include "server/inventory/Warehouses.h"
 #include "server/invitations/InvitationHandlers.h"
 #include "server/ledger/AccountHandlers.h"
@@ -167,6 +168,8 @@ void addRoutes(net::Router &router)
     router.add({"GET", "/api/price-lists/:id/prices", inventory::priceListPrices, Access::Org});
     router.add({"GET", "/api/inventory/adjustments", inventory::listAdjustments, Access::Org});
     router.add({"POST", "/api/inventory/adjustments", inventory::createAdjustment, Access::Org});
+    router.add({"GET", "/api/inventory/stock-summary", inventory::getStockSummary, Access::Org});
+    router.add({"GET", "/api/inventory/reorder-alerts", inventory::getReorderAlerts, Access::Org});
 
     // Invoices
     router.add({"GET", "/api/invoices", sales::listInvoices, Access::Org});

@@ -241,6 +241,43 @@ TEST_P(StockMends, PriceListsMarkUpMarkDownOverrideAndConvert)
     EXPECT_EQ(create({{"name", ""}}).status, 400);
 }
 
+TEST_P(StockMends, TheStockSummaryValuesAtCostAndItsClassesMeetWithoutAGap)
+{
+    const auto group = in("POST", "/api/item-groups", {{"name", "Plumbing"}});
+    newItem("Empty", {{"selling_price", "50"}});
+    const auto atPoint = newItem("At point", {{"quantity", "10"}, {"reorder_point", "10"}, {"cost_price", "2"}});
+    newItem("Just above", {{"quantity", "10.001"}, {"reorder_point", 10}, {"cost_price", "1000"}});
+    const auto quoted = newItem("Pipe 3/4\" \\ \"PVC\"",
+                                {{"category", QString::fromStdString(group.data("_id"))}, {"selling_price", "99"}});
+    ASSERT_EQ(adjust(quoted, "increase", "4", {{"unitCost", "2.5"}}).status, 201);
+    newItem("Fitting", {{"type", "service"}, {"quantity", "3"}});
+
+    const auto summary = dataOf(in("GET", "/api/inventory/stock-summary"));
+    EXPECT_EQ(summary.value("totalItems").toInt(), 4) << "services hold no stock";
+    EXPECT_EQ(summary.value("outOfStock").toInt(), 1);
+    EXPECT_EQ(summary.value("lowStock").toInt(), 1);
+    EXPECT_EQ(summary.value("inStock").toInt(), 2);
+    EXPECT_EQ(summary.value("totalValue").toDouble(), 20 + 10001 + 10) << "at cost, never at the selling price";
+    std::map<QString, QJsonObject> byName;
+    for (const auto &line : summary.value("items").toArray()) {
+        byName[line.toObject().value("name").toString()] = line.toObject();
+    }
+    ASSERT_TRUE(byName.contains("Pipe 3/4\" \\ \"PVC\""));
+    const auto &pipe = byName["Pipe 3/4\" \\ \"PVC\""];
+    EXPECT_EQ(pipe.value("categoryName").toString(), "Plumbing");
+    EXPECT_EQ(pipe.value("unitCost").toDouble(), 2.5);
+    EXPECT_EQ(pipe.value("warehouseStock").toObject().size(), 1);
+    EXPECT_EQ(byName["Empty"].value("status").toString(), "out");
+    EXPECT_EQ(byName["At point"].value("status").toString(), "low_stock");
+    EXPECT_EQ(byName["Just above"].value("status").toString(), "in_stock");
+    EXPECT_EQ(byName["Just above"].value("quantity").toDouble(), 10.001);
+
+    const auto alerts = dataOf(in("GET", "/api/inventory/reorder-alerts")).value("items").toArray();
+    ASSERT_EQ(alerts.size(), 1) << "only items with a reorder point at or above their stock";
+    EXPECT_EQ(alerts[0].toObject().value("_id").toString().toStdString(), atPoint);
+    EXPECT_EQ(alerts[0].toObject().value("shortfall").toDouble(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StockMends, testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto &c) { return backendName(c.param); });
 

@@ -1,0 +1,233 @@
+#include "server/inventory/StockSummary.h"
+
+#include "common/money/Decimal.h"
+#include "server/core/Json.h"
+#include "server/inventory/StockStatus.h"
+#include "server/net/Context.h"
+#include "server/net/Reply.h"
+#include "server/orgs/Rights.h"
+#include "server/resources/Records.h"
+#include "server/store/Documents.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace tamarel::server::inventory {
+
+namespace {
+
+constexpr std::int64_t kAllGroups = 5000;
+
+// A catalogue number read exactly, from a JSON number or numeric text; anything
+// else counts as 0.
+std::int64_t numberOf(const QJsonValue &value, int scale)
+{
+    const auto reading = money::readDecimal(value, scale);
+    return reading.ok() ? reading.units : 0;
+}
+
+std::string text(const QJsonObject &record, const char *field)
+{
+    return ss(record.value(QLatin1String(field)).toString());
+}
+
+void appendString(std::string &out, std::string_view value)
+{
+    out.push_back('"');
+    for (const char c : value) {
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            constexpr char hex[] = "0123456789abcdef";
+            out.append("\\u00").push_back(hex[(c >> 4) & 0xf]);
+            out.push_back(hex[c & 0xf]);
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('"');
+}
+
+// Members of one JSON object, written in order; numbers as their exact decimal text.
+class ObjectText {
+public:
+    explicit ObjectText(std::string &out)
+        : out_(out)
+    {
+        out_.push_back('{');
+    }
+    ~ObjectText() { out_.push_back('}'); }
+    ObjectText(const ObjectText &) = delete;
+    ObjectText &operator=(const ObjectText &) = delete;
+
+    std::string &key(std::string_view name)
+    {
+        if (!first_) {
+            out_.push_back(',');
+        }
+        first_ = false;
+        appendString(out_, name);
+        out_.push_back(':');
+        return out_;
+    }
+    void string(std::string_view name, std::string_view value) { appendString(key(name), value); }
+    void number(std::string_view name, std::int64_t units, int scale)
+    {
+        key(name).append(money::decimalText(units, scale));
+    }
+
+private:
+    std::string &out_;
+    bool first_ = true;
+};
+
+void appendLine(std::string &out, const SummaryLine &line, Milli shortfall = -1)
+{
+    ObjectText object(out);
+    object.string("_id", line.itemId);
+    object.string("name", line.name);
+    object.string("item_code", line.code);
+    object.string("unit", line.unit);
+    object.string("categoryName", line.categoryName);
+    object.number("quantity", line.quantity, money::kQuantityScale);
+    object.number("reorderPoint", line.reorderPoint, money::kQuantityScale);
+    object.number("unitCost", line.unitCost, money::kFilsScale);
+    object.number("stockValue", line.value, money::kFilsScale);
+    object.string("status", line.status);
+    if (shortfall >= 0) {
+        object.number("shortfall", shortfall, money::kQuantityScale);
+        object.number("refillValue", receiptValue(shortfall, line.unitCost), money::kFilsScale);
+    }
+    auto &held = object.key("warehouseStock");
+    ObjectText warehouses(held);
+    for (const auto &[warehouseId, quantity] : line.warehouseStock) {
+        warehouses.number(warehouseId, quantity, money::kQuantityScale);
+    }
+}
+
+} // namespace
+
+StockSummary stockSummary(store::Session &session, const std::string &orgId)
+{
+    std::map<std::string, std::string> groups;
+    for (const auto &group : store::listDocuments(session, orgId, "item_group", {}, kAllGroups)) {
+        groups.emplace(group.id, text(resources::recordOf(group), "name"));
+    }
+    std::map<std::string, std::map<std::string, Milli>> warehouses;
+    for (const auto &row : session.query("SELECT item_id, warehouse_id, quantity_milli FROM stock_balances "
+                                         "WHERE org_id = ? AND quantity_milli <> 0 AND warehouse_id <> ''",
+                                         {orgId})) {
+        warehouses[row.text(0)].emplace(row.text(1), row.integer(2));
+    }
+    // Newest first, sorted here: sorting whole records in the database costs more
+    // than reading them.
+    auto rows = session.query("SELECT d.id, d.body, d.created_at, s.quantity_milli, s.value_fils FROM documents d "
+                              "LEFT JOIN stock_items s ON s.org_id = d.org_id AND s.item_id = d.id "
+                              "WHERE d.org_id = ? AND d.kind = ?",
+                              {orgId, std::string("item")});
+    std::vector<const store::Row *> order;
+    order.reserve(rows.size());
+    for (const auto &row : rows) {
+        order.push_back(&row);
+    }
+    std::sort(order.begin(), order.end(), [](const store::Row *a, const store::Row *b) {
+        return a->integer(2) != b->integer(2) ? a->integer(2) > b->integer(2) : a->text(0) > b->text(0);
+    });
+    StockSummary summary;
+    summary.lines.reserve(order.size());
+    for (const auto *row : order) {
+        const auto item = QJsonDocument::fromJson(QByteArray::fromStdString(row->text(1))).object();
+        if (item.value("type").toString() == "service") {
+            continue;
+        }
+        const ItemStock stock{row->isNull(3) ? 0 : row->integer(3), row->isNull(4) ? 0 : row->integer(4)};
+        const auto costPrice =
+            std::max<money::Fils>(0, money::rescale(numberOf(item.value("cost_price"), money::kPriceScale),
+                                                    money::kPriceScale, money::kFilsScale));
+        SummaryLine line{.itemId = row->text(0),
+                         .name = text(item, "name"),
+                         .code = text(item, "item_code"),
+                         .unit = text(item, "unit"),
+                         .quantity = stock.quantity,
+                         .reorderPoint = numberOf(item.value("reorder_point"), money::kQuantityScale),
+                         .unitCost = stock.value != 0 ? averageUnitCost(stock, costPrice) : costPrice,
+                         .value = stockValue(stock, costPrice)};
+        if (const auto group = groups.find(text(item, "category")); group != groups.end()) {
+            line.categoryName = group->second;
+        }
+        if (auto held = warehouses.find(line.itemId); held != warehouses.end()) {
+            line.warehouseStock = std::move(held->second);
+        }
+        line.status = stockStatus(line.quantity, line.reorderPoint);
+        summary.inStock += line.status == "in_stock";
+        summary.lowStock += line.status == "low_stock";
+        summary.outOfStock += line.status == "out";
+        summary.totalValue += line.value;
+        summary.lines.push_back(std::move(line));
+    }
+    return summary;
+}
+
+std::string summaryJson(const StockSummary &summary)
+{
+    std::string out;
+    out.reserve(summary.lines.size() * 320);
+    {
+        ObjectText object(out);
+        auto &items = object.key("items");
+        items.push_back('[');
+        for (std::size_t at = 0; at < summary.lines.size(); ++at) {
+            if (at > 0) {
+                items.push_back(',');
+            }
+            appendLine(items, summary.lines[at]);
+        }
+        items.push_back(']');
+        object.number("totalItems", static_cast<std::int64_t>(summary.lines.size()), 0);
+        object.number("inStock", summary.inStock, 0);
+        object.number("lowStock", summary.lowStock, 0);
+        object.number("outOfStock", summary.outOfStock, 0);
+        object.number("totalValue", summary.totalValue, money::kFilsScale);
+    }
+    return out;
+}
+
+net::HttpResponse getStockSummary(net::Context &context)
+{
+    orgs::requireRight(context.membership(), "items", orgs::Action::View);
+    return net::okStored(
+        summaryJson(context.read([&](store::Session &session) { return stockSummary(session, context.orgId()); })));
+}
+
+net::HttpResponse getReorderAlerts(net::Context &context)
+{
+    orgs::requireRight(context.membership(), "items", orgs::Action::View);
+    const auto summary = context.read([&](store::Session &session) { return stockSummary(session, context.orgId()); });
+    std::string out;
+    money::Fils refillTotal = 0;
+    {
+        ObjectText object(out);
+        auto &items = object.key("items");
+        items.push_back('[');
+        bool first = true;
+        for (const auto &line : summary.lines) {
+            if (line.reorderPoint <= 0 || line.quantity > line.reorderPoint) {
+                continue;
+            }
+            if (!first) {
+                items.push_back(',');
+            }
+            first = false;
+            const auto shortfall = line.reorderPoint - line.quantity;
+            refillTotal += receiptValue(shortfall, line.unitCost);
+            appendLine(items, line, shortfall);
+        }
+        items.push_back(']');
+        object.number("refillValue", refillTotal, money::kFilsScale);
+    }
+    return net::okStored(out);
+}
+
+} // namespace tamarel::server::inventory

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "server/inventory/MovingAverage.h"
+#include "server/net/Http.h"
+#include "server/store/Session.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tamarel::server::net {
+class Context;
+}
+
+namespace tamarel::server::inventory {
+
+// One item of the stock summary: its stock, valued at cost.
+struct SummaryLine {
+    std::string itemId{};
+    std::string name{};
+    std::string code{};
+    std::string unit{};
+    std::string categoryName{};
+    Milli quantity = 0;
+    Milli reorderPoint = 0;
+    money::Fils unitCost = 0; // the moving average, else the cost price
+    money::Fils value = 0;
+    std::string status{};
+    std::map<std::string, Milli> warehouseStock{};
+};
+
+struct StockSummary {
+    std::vector<SummaryLine> lines;
+    int inStock = 0;
+    int lowStock = 0;
+    int outOfStock = 0;
+    money::Fils totalValue = 0;
+};
+
+// Every goods item of the catalogue, newest first, from the kept balances: no
+// move is summed.
+StockSummary stockSummary(store::Session &session, const std::string &orgId);
+// The summary as GET /api/inventory/stock-summary answers it, as JSON text: the
+// whole catalogue at once is too large an answer to build as JSON objects first.
+std::string summaryJson(const StockSummary &summary);
+
+// GET /api/inventory/stock-summary: `data.items` (each with `quantity`,
+// `reorderPoint`, `unitCost`, `stockValue`, `status`, `warehouseStock`), the
+// counts `totalItems`, `inStock`, `lowStock`, `outOfStock` and `totalValue`.
+net::HttpResponse getStockSummary(net::Context &context);
+// GET /api/inventory/reorder-alerts: `data.items`, those with a reorder point at
+// or above their stock, each with its `shortfall` and `refillValue` at cost.
+net::HttpResponse getReorderAlerts(net::Context &context);
+
+} // namespace tamarel::server::inventory
