@@ -2,6 +2,7 @@
 
 #include "core/date/Dates.h"
 #include "finance/accounts/AccountLedgerModel.h"
+#include "finance/accounts/AccountTypes.h"
 #include "finance/accounts/ChartOfAccountsModel.h"
 #include "finance/accounts/LedgerRowsTable.h"
 #include "kit/dialog/Dialog.h"
@@ -83,7 +84,7 @@ void AccountDetailsDialog::open(const QJsonObject &account)
     const QString created = account.value(u"createdAt").toString();
     const QList<std::pair<QString, QString>> rows{
         {QStringLiteral("Type"), account.value(u"accountType").toString()},
-        {QStringLiteral("Sub-type"), orDash(account.value(u"subType").toString())},
+        {QStringLiteral("Sub-type"), orDash(subTypeText(account.value(u"subType").toString()))},
         {QStringLiteral("Normal Balance"), orDash(account.value(u"normalBalance").toString())},
         {QStringLiteral("Bank/Cash"),
          account.value(u"isBankAccount").toBool() ? QStringLiteral("Yes") : QStringLiteral("No")},

@@ -132,10 +132,18 @@ TEST_F(FinanceViewTest, ClickingAnAccountOpensItsDetailsWithoutDeleteForSystemAc
     ASSERT_TRUE(waitUntil([&] { return screen.model()->state() == finance::ChartOfAccountsModel::State::Ready; }));
     auto *table = screen.findChild<kit::DataTable *>();
     ASSERT_NE(table, nullptr);
+    // A system account whose stored sub-type has an underscore, such as cash_bank.
     int systemRow = -1;
+    QString subType;
     for (int row = 0; row < table->model()->rowCount() && systemRow < 0; ++row) {
-        if (table->model()->index(row, 0).data(Qt::ToolTipRole).toString() == QStringLiteral("System account"))
-            systemRow = row;
+        const QString shown = table->model()->index(row, 0).data().toString();
+        for (const QJsonObject &account : std::as_const(m_accounts)) {
+            if (shown == QStringLiteral("🔒 ") + account.value(u"accountCode").toString() &&
+                account.value(u"subType").toString().contains(u'_')) {
+                systemRow = row;
+                subType = account.value(u"subType").toString();
+            }
+        }
     }
     ASSERT_GE(systemRow, 0);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
@@ -145,8 +153,13 @@ TEST_F(FinanceViewTest, ClickingAnAccountOpensItsDetailsWithoutDeleteForSystemAc
     EXPECT_TRUE(details->isOpen());
     bool note = false;
     bool deleteShown = false;
-    for (QLabel *label : details->card()->findChildren<QLabel *>())
+    QStringList texts;
+    for (QLabel *label : details->card()->findChildren<QLabel *>()) {
         note |= label->text() == QStringLiteral("System account — cannot be deleted");
+        texts << label->text();
+    }
+    EXPECT_TRUE(texts.contains(QString(subType).replace(u'_', u' '))) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(subType)) << "the sub-type is shown as lists show it";
     for (QPushButton *button : details->card()->findChildren<QPushButton *>())
         deleteShown |= button->accessibleName() == QStringLiteral("Delete") && button->isVisible();
     EXPECT_TRUE(note);
