@@ -1,4 +1,4 @@
 -- wrk: every request creates one customer.
 wrk.method = "POST"
-wrk.body = '{"displayName":"Gulf Supplies","email":"buyer@example.com"}'
+wrk.body = '{"customerDisplayName":"Gulf Supplies","customerEmail":"buyer@example.com"}'
 wrk.headers["Content-Type"] = "application/json"

@@ -105,7 +105,7 @@ int prepare(std::uint16_t port)
                                       201, "organization"),
                                "_id");
     const auto record = dataField(expect(call(port, http::verb::post, "/api/customers",
-                                              R"({"displayName":"Gulf Supplies","email":"buyer@example.com"})",
+                                              R"({"customerDisplayName":"Gulf Supplies","customerEmail":"buyer@example.com"})",
                                               {{"Authorization", bearer}, {"X-Org-ID", org}}),
                                          201, "customer"),
                                   "_id");
@@ -341,7 +341,7 @@ int sockets(std::uint16_t port, const std::string &token, const std::string &org
     for (int r = 0; r < rounds; ++r) {
         const auto arrivals = fleet.round(
             [&] {
-                expect(call(port, http::verb::post, "/api/customers", R"({"displayName":"Fan-out probe"})", headers),
+                expect(call(port, http::verb::post, "/api/customers", R"({"customerDisplayName":"Fan-out probe"})", headers),
                        201, "create");
             },
             std::chrono::seconds(10));
