@@ -7,6 +7,7 @@
 #include "server/files/FileHandlers.h"
 #include "server/finance/ExchangeRateHandlers.h"
 #include "server/inventory/Adjustments.h"
+#include "server/inventory/Batches.h"
 #include "server/inventory/ItemGroups.h"
 #include "server/inventory/ItemHandlers.h"
 #include "server/inventory/PriceLists.h"
@@ -170,6 +171,7 @@ void addRoutes(net::Router &router)
     router.add({"POST", "/api/inventory/adjustments", inventory::createAdjustment, Access::Org});
     router.add({"GET", "/api/inventory/stock-summary", inventory::getStockSummary, Access::Org});
     router.add({"GET", "/api/inventory/reorder-alerts", inventory::getReorderAlerts, Access::Org});
+    router.add({"GET", "/api/inventory/batches", inventory::listBatches, Access::Org});
 
     // Invoices
     router.add({"GET", "/api/invoices", sales::listInvoices, Access::Org});

@@ -121,7 +121,7 @@ std::string adjust(StockActor &actor, const Request &request)
         postValue(actor, source, accounts::kInventory,
                   request.reason == "return" ? accounts::kCostOfGoods : accounts::kInventoryAdjustment, value);
     } else if (request.type == "decrease") {
-        value = issue(actor, item, warehouseId, request.quantity, source);
+        value = issue(actor, item, warehouseId, request.quantity, source, request.batch);
         postValue(actor, source, expenseAccountFor(request.reason), accounts::kInventory, value);
     } else {
         requireWarehouse(actor.session, actor.orgId, request.toWarehouseId, "toWarehouseId");

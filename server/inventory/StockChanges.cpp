@@ -88,7 +88,7 @@ money::Fils receive(StockActor &actor, const StockItem &item, const std::string 
 }
 
 money::Fils issue(StockActor &actor, const StockItem &item, const std::string &warehouseId, Milli quantity,
-                  const StockSource &source)
+                  const StockSource &source, const std::string &batch)
 {
     const auto stock = lockItemStock(actor.session, actor.orgId, item.id);
     const auto held = warehouseStockOf(actor.session, actor.orgId, item.id);
@@ -98,7 +98,9 @@ money::Fils issue(StockActor &actor, const StockItem &item, const std::string &w
         refuseShortage(item, available);
     }
     const auto value = issueValue(stock, quantity, item.costPrice);
-    recordMove(actor.session, actor.orgId, outMove(item, warehouseId, quantity, value, source), actor.now);
+    auto out = outMove(item, warehouseId, quantity, value, source);
+    out.batch = batch;
+    recordMove(actor.session, actor.orgId, out, actor.now);
     return value;
 }
 

@@ -51,9 +51,10 @@ money::Fils receive(StockActor &actor, const StockItem &item, const std::string 
 
 // `quantity` out of one warehouse at the moving average of the moment. Refused
 // (422, naming the item and what the warehouse holds) when the warehouse would
-// go below zero and the organization does not allow it. Returns the value taken.
+// go below zero and the organization does not allow it. Returns the value taken;
+// the move names `batch` when the goods leave from one.
 money::Fils issue(StockActor &actor, const StockItem &item, const std::string &warehouseId, Milli quantity,
-                  const StockSource &source);
+                  const StockSource &source, const std::string &batch = {});
 
 // `quantity` out of whichever warehouses hold it, the default one first; the
 // refusal names what all of them hold together.

@@ -2,6 +2,7 @@
 
 #include "common/money/Decimal.h"
 #include "server/core/Json.h"
+#include "server/inventory/StockMoves.h"
 #include "server/inventory/StockStatus.h"
 #include "server/net/Context.h"
 #include "server/net/Reply.h"
@@ -121,11 +122,11 @@ StockSummary stockSummary(store::Session &session, const std::string &orgId)
                                          {orgId})) {
         warehouses[row.text(0)].emplace(row.text(1), row.integer(2));
     }
-    // Newest first, sorted here: sorting whole records in the database costs more
-    // than reading them.
-    auto rows = session.query("SELECT d.id, d.body, d.created_at, s.quantity_milli, s.value_fils FROM documents d "
-                              "LEFT JOIN stock_items s ON s.org_id = d.org_id AND s.item_id = d.id "
-                              "WHERE d.org_id = ? AND d.kind = ?",
+    // Each read is one pass over its table: looking the balances up row by row
+    // costs more than reading them all. Newest first, sorted here: sorting whole
+    // records in the database costs more than reading them.
+    const auto stock = stockByItem(session, orgId);
+    auto rows = session.query("SELECT id, body, created_at FROM documents WHERE org_id = ? AND kind = ?",
                               {orgId, std::string("item")});
     std::vector<const store::Row *> order;
     order.reserve(rows.size());
@@ -142,7 +143,8 @@ StockSummary stockSummary(store::Session &session, const std::string &orgId)
         if (item.value("type").toString() == "service") {
             continue;
         }
-        const ItemStock stock{row->isNull(3) ? 0 : row->integer(3), row->isNull(4) ? 0 : row->integer(4)};
+        const auto kept = stock.find(row->text(0));
+        const auto itemStock = kept == stock.end() ? ItemStock{} : kept->second;
         const auto costPrice =
             std::max<money::Fils>(0, money::rescale(numberOf(item.value("cost_price"), money::kPriceScale),
                                                     money::kPriceScale, money::kFilsScale));
@@ -150,10 +152,10 @@ StockSummary stockSummary(store::Session &session, const std::string &orgId)
                          .name = text(item, "name"),
                          .code = text(item, "item_code"),
                          .unit = text(item, "unit"),
-                         .quantity = stock.quantity,
+                         .quantity = itemStock.quantity,
                          .reorderPoint = numberOf(item.value("reorder_point"), money::kQuantityScale),
-                         .unitCost = stock.value != 0 ? averageUnitCost(stock, costPrice) : costPrice,
-                         .value = stockValue(stock, costPrice)};
+                         .unitCost = itemStock.value != 0 ? averageUnitCost(itemStock, costPrice) : costPrice,
+                         .value = stockValue(itemStock, costPrice)};
         if (const auto group = groups.find(text(item, "category")); group != groups.end()) {
             line.categoryName = group->second;
         }

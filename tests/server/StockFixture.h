@@ -26,9 +26,10 @@ protected:
     {
         extra.insert("name", QString::fromStdString(name));
         extra.insert("item_code", QString::fromStdString("SKU-" + name));
-        extra.insert("unit", "piece");
-        if (!extra.contains("type")) {
-            extra.insert("type", "goods");
+        for (const auto &[field, fallback] : {std::pair{"unit", "piece"}, std::pair{"type", "goods"}}) {
+            if (!extra.contains(QLatin1String(field))) {
+                extra.insert(QLatin1String(field), fallback);
+            }
         }
         const auto reply = in("POST", "/api/stocks/additem", extra);
         EXPECT_EQ(reply.status, 201) << reply.body;

@@ -1,5 +1,6 @@
 #include "StockFixture.h"
 
+#include <QDate>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -276,6 +277,40 @@ TEST_P(StockMends, TheStockSummaryValuesAtCostAndItsClassesMeetWithoutAGap)
     ASSERT_EQ(alerts.size(), 1) << "only items with a reorder point at or above their stock";
     EXPECT_EQ(alerts[0].toObject().value("_id").toString().toStdString(), atPoint);
     EXPECT_EQ(alerts[0].toObject().value("shortfall").toDouble(), 0);
+}
+
+TEST_P(StockMends, BatchesHeldAreListedWithTheirExpiry)
+{
+    const auto milk = newItem("Milk", {{"unit", "liter"}});
+    // The service's today (its clock is the test's): the date an undated adjustment takes.
+    const auto first = adjust(milk, "increase", "1");
+    ASSERT_EQ(first.status, 201) << first.body;
+    const auto today = QDate::fromString(dataOf(first).value("adjustedAt").toString(), Qt::ISODate);
+    const auto receive = [&](const char *batch, const char *quantity, const QDate &expiry) {
+        const auto reply = adjust(milk, "increase", quantity,
+                                  {{"unitCost", "3"}, {"batch", batch}, {"expiryDate", expiry.toString(Qt::ISODate)}});
+        ASSERT_EQ(reply.status, 201) << reply.body;
+    };
+    receive("B-OLD", "5", today.addDays(-1));
+    receive("B-SOON", "6", today.addDays(30));
+    receive("B-LATER", "7", today.addDays(31));
+    receive("B-GONE", "2", today.addDays(90));
+    ASSERT_EQ(adjust(milk, "decrease", "2", {{"batch", "B-GONE"}}).status, 201);
+    EXPECT_EQ(adjust(milk, "increase", "1", {{"batch", "X"}, {"expiryDate", "31/12/2026"}}).json.value("field"),
+              "expiryDate");
+
+    std::map<QString, QJsonObject> batches;
+    for (const auto &batch : dataOf(in("GET", "/api/inventory/batches")).value("batches").toArray()) {
+        batches[batch.toObject().value("batchNumber").toString()] = batch.toObject();
+    }
+    ASSERT_EQ(batches.size(), 3u) << "a batch sold out is not listed";
+    EXPECT_EQ(batches["B-OLD"].value("expiryStatus").toString(), "expired");
+    EXPECT_EQ(batches["B-SOON"].value("expiryStatus").toString(), "soon");
+    EXPECT_EQ(batches["B-SOON"].value("daysToExpiry").toInt(), 30);
+    EXPECT_EQ(batches["B-LATER"].value("expiryStatus").toString(), "ok");
+    EXPECT_EQ(batches["B-LATER"].value("qty").toDouble(), 7);
+    EXPECT_EQ(batches["B-LATER"].value("unit").toString(), "liter");
+    expectStockBooksAgree();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StockMends, testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -1,0 +1,62 @@
+#include "server/inventory/Batches.h"
+
+#include "common/money/Decimal.h"
+#include "server/core/Clock.h"
+#include "server/core/Json.h"
+#include "server/finance/ExchangeRates.h"
+#include "server/net/Context.h"
+#include "server/net/Reply.h"
+#include "server/orgs/Rights.h"
+#include "server/resources/Records.h"
+#include "server/store/Documents.h"
+
+#include <QDate>
+#include <QJsonArray>
+
+#include <map>
+
+namespace tamarel::server::inventory {
+
+namespace {
+
+constexpr int kSoonDays = 30;
+
+} // namespace
+
+net::HttpResponse listBatches(net::Context &context)
+{
+    orgs::requireRight(context.membership(), "items", orgs::Action::View);
+    const auto today = QDate::fromString(qs(finance::uaeDay(context.services().clock.nowMs())), Qt::ISODate);
+    QJsonArray batches;
+    context.read([&](store::Session &session) {
+        std::map<std::string, QJsonObject> items;
+        for (const auto &row :
+             session.query("SELECT item_id, batch, MAX(expiry_date), SUM(quantity_milli) FROM stock_moves "
+                           "WHERE org_id = ? AND batch <> '' GROUP BY item_id, batch HAVING SUM(quantity_milli) <> 0 "
+                           "ORDER BY MAX(expiry_date), item_id, batch",
+                           {context.orgId()})) {
+            auto item = items.find(row.text(0));
+            if (item == items.end()) {
+                const auto document = store::findDocument(session, context.orgId(), "item", row.text(0));
+                item = items.emplace(row.text(0), document ? resources::recordOf(*document) : QJsonObject()).first;
+            }
+            QJsonObject batch{{"itemId", qs(row.text(0))},
+                              {"name", item->second.value("name")},
+                              {"itemCode", item->second.value("item_code")},
+                              {"unit", item->second.value("unit")},
+                              {"batchNumber", qs(row.text(1))},
+                              {"qty", money::decimalNumber(row.integer(3), money::kQuantityScale)},
+                              {"expiryDate", qs(row.text(2))},
+                              {"expiryStatus", "none"}};
+            if (const auto expiry = QDate::fromString(qs(row.text(2)), Qt::ISODate); expiry.isValid()) {
+                const auto days = today.daysTo(expiry);
+                batch.insert("daysToExpiry", static_cast<double>(days));
+                batch.insert("expiryStatus", days < 0 ? "expired" : days <= kSoonDays ? "soon" : "ok");
+            }
+            batches.append(batch);
+        }
+    });
+    return net::ok(QJsonObject{{"batches", batches}});
+}
+
+} // namespace tamarel::server::inventory
