@@ -1,5 +1,7 @@
 #include "server/core/Encoding.h"
 
+#include <chrono>
+
 #include <sodium.h>
 
 namespace tamarel::server {
@@ -51,7 +53,16 @@ std::string randomBytes(std::size_t count)
 
 std::string randomId()
 {
-    return hexEncode(randomBytes(12));
+    // Milliseconds first, so that rows made together land on the same pages of
+    // every index keyed by id instead of scattering across them.
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    auto bytes = randomBytes(12);
+    for (int i = 0; i < 6; ++i) {
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>((now >> (8 * (5 - i))) & 0xff);
+    }
+    return hexEncode(bytes);
 }
 
 std::string randomDigits(int count)

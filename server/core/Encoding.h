@@ -16,7 +16,7 @@ std::string hexEncode(std::string_view bytes);
 
 // Random bytes from libsodium, and identifiers made of them.
 std::string randomBytes(std::size_t count);
-std::string randomId();              // 24 hex characters, the `_id` of every record
+std::string randomId();              // 24 hex characters, the `_id` of every record: time first, then 48 random bits
 std::string randomDigits(int count); // uniform decimal digits, for one-time codes
 std::string randomToken();           // 32 random bytes as hex, for invitation and reset links
 
