@@ -24,7 +24,7 @@ const char *partyKindOf(const DocumentKind &kind)
     return nullptr;
 }
 
-void settleCurrency(store::Session &session, const Actor &actor, QJsonObject &record)
+void settleCurrency(const std::string &base, QJsonObject &record)
 {
     const auto value = record.value("currency");
     if (!value.isUndefined() && !value.isNull() && !value.isString()) {
@@ -32,7 +32,7 @@ void settleCurrency(store::Session &session, const Actor &actor, QJsonObject &re
     }
     const auto code = value.toString().trimmed().toUpper();
     if (code.isEmpty()) {
-        record.insert("currency", qs(finance::baseCurrency(session, actor.orgId)));
+        record.insert("currency", qs(base));
         return;
     }
     if (!money::isCurrencyCode(code)) {
@@ -73,7 +73,11 @@ void settleIssuer(store::Session &session, const DocumentKind &kind, const Actor
 
 std::int64_t exchangeRateOf(store::Session &session, const std::string &orgId, const QJsonObject &record, bool required)
 {
-    const auto base = finance::baseCurrency(session, orgId);
+    return exchangeRateOf(finance::baseCurrency(session, orgId), record, required);
+}
+
+std::int64_t exchangeRateOf(const std::string &base, const QJsonObject &record, bool required)
+{
     const auto currency = ss(record.value("currency").toString());
     if (currency.empty() || currency == base) {
         return money::rescale(1, 0, money::kExchangeRateScale);
@@ -95,8 +99,9 @@ std::int64_t exchangeRateOf(store::Session &session, const std::string &orgId, c
 
 PricedDocument settle(store::Session &session, const DocumentKind &kind, const Actor &actor, QJsonObject &record)
 {
-    settleCurrency(session, actor, record);
-    const auto rate = exchangeRateOf(session, actor.orgId, record, false);
+    const auto base = finance::baseCurrency(session, actor.orgId);
+    settleCurrency(base, record);
+    const auto rate = exchangeRateOf(base, record, false);
     if (record.contains("exchangeRate")) {
         record.insert("exchangeRate", money::decimalNumber(rate, money::kExchangeRateScale));
     }

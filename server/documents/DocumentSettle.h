@@ -30,5 +30,7 @@ PricedDocument settle(store::Session &session, const DocumentKind &kind, const A
 // above zero when `required` (a 422 naming `exchangeRate`), else 0 when missing.
 std::int64_t exchangeRateOf(store::Session &session, const std::string &orgId, const QJsonObject &record,
                             bool required);
+// The same against a base currency already read.
+std::int64_t exchangeRateOf(const std::string &base, const QJsonObject &record, bool required);
 
 } // namespace tamarel::server::documents
