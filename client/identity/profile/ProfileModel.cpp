@@ -106,9 +106,20 @@ void ProfileModel::setEmail(const QString &email)
     Q_EMIT changed();
 }
 
+bool ProfileModel::needsPassword() const
+{
+    return !awaitingCode() && m_email.trimmed().toLower() != m_savedEmail;
+}
+
+void ProfileModel::setCurrentPassword(const QString &password)
+{
+    m_currentPassword = password;
+    Q_EMIT changed();
+}
+
 bool ProfileModel::canSaveEmail() const
 {
-    return !m_savingEmail && m_email.trimmed().toLower() != m_savedEmail;
+    return !m_savingEmail && needsPassword();
 }
 
 QString ProfileModel::saveLabel() const
@@ -127,18 +138,86 @@ void ProfileModel::saveEmail()
     }
     m_savingEmail = true;
     Q_EMIT changed();
-    m_context.service.put(QStringLiteral("/api/users/me"), QJsonObject{{"email", email}}, this,
+    m_context.service.put(QStringLiteral("/api/users/me"),
+                          QJsonObject{{"email", email}, {"currentPassword", m_currentPassword}}, this,
                           [this, email](const core::ServiceReply &reply) {
                               m_savingEmail = false;
-                              if (reply.ok()) {
-                                  m_savedEmail = email;
-                                  m_email = email;
-                                  core::notify().success(QStringLiteral("Email updated"));
-                              } else {
+                              if (!reply.ok()) {
                                   core::notify().error(reply.errorText(QStringLiteral("Failed to update email")));
+                                  Q_EMIT changed();
+                                  return;
                               }
+                              // The password has done its work either way; it is not kept for later.
+                              m_currentPassword.clear();
+                              const QString pending = reply.data().toObject().value(u"pendingEmail").toString();
+                              if (pending.isEmpty()) {
+                                  emailSaved(email);
+                                  return;
+                              }
+                              m_pendingEmail = pending;
+                              m_code.clear();
                               Q_EMIT changed();
                           });
+}
+
+QString ProfileModel::codeSentText() const
+{
+    return QStringLiteral("Enter the 6-digit code sent to %1").arg(m_pendingEmail);
+}
+
+void ProfileModel::setCode(const QString &code)
+{
+    m_code = code;
+    Q_EMIT changed();
+}
+
+bool ProfileModel::canConfirm() const
+{
+    return awaitingCode() && !m_confirming && m_code.size() == 6;
+}
+
+QString ProfileModel::confirmLabel() const
+{
+    return m_confirming ? QStringLiteral("Confirming…") : QStringLiteral("Confirm");
+}
+
+void ProfileModel::confirmEmail()
+{
+    if (!canConfirm())
+        return;
+    m_confirming = true;
+    Q_EMIT changed();
+    const QString email = m_pendingEmail;
+    m_context.service.post(QStringLiteral("/api/users/me/email/confirm"),
+                           QJsonObject{{"email", email}, {"otp", m_code}}, this,
+                           [this, email](const core::ServiceReply &reply) {
+                               m_confirming = false;
+                               if (!reply.ok()) {
+                                   core::notify().error(reply.errorText(QStringLiteral("Failed to update email")));
+                                   Q_EMIT changed();
+                                   return;
+                               }
+                               const QString saved = reply.data().toObject().value(u"email").toString();
+                               emailSaved(saved.isEmpty() ? email : saved);
+                           });
+}
+
+void ProfileModel::cancelEmailChange()
+{
+    m_pendingEmail.clear();
+    m_code.clear();
+    m_email = m_savedEmail;
+    Q_EMIT changed();
+}
+
+void ProfileModel::emailSaved(const QString &email)
+{
+    m_savedEmail = email;
+    m_email = email;
+    m_pendingEmail.clear();
+    m_code.clear();
+    core::notify().success(QStringLiteral("Email updated"));
+    Q_EMIT changed();
 }
 
 void ProfileModel::removeDevice(const QString &id)

@@ -38,10 +38,27 @@ public:
 
     const QString &email() const { return m_email; }
     void setEmail(const QString &email);
+    // A changed login e-mail is sent with the current password.
+    bool needsPassword() const;
+    const QString &currentPassword() const { return m_currentPassword; }
+    void setCurrentPassword(const QString &password);
     bool savingEmail() const { return m_savingEmail; }
     bool canSaveEmail() const;
     QString saveLabel() const;
     void saveEmail();
+
+    // A new address is set only with the code the service mailed to it.
+    bool awaitingCode() const { return !m_pendingEmail.isEmpty(); }
+    const QString &pendingEmail() const { return m_pendingEmail; }
+    QString codeSentText() const;
+    const QString &code() const { return m_code; }
+    void setCode(const QString &code);
+    bool confirming() const { return m_confirming; }
+    bool canConfirm() const;
+    QString confirmLabel() const;
+    void confirmEmail();
+    // Leaves the code step; the field shows the saved e-mail again.
+    void cancelEmailChange();
 
     const QList<TrustedDevice> &devices() const { return m_devices; }
     void removeDevice(const QString &id);
@@ -65,10 +82,16 @@ Q_SIGNALS:
 
 private:
     app::ClientContext &m_context;
+    void emailSaved(const QString &email);
+
     QString m_email;
     QString m_savedEmail;
+    QString m_currentPassword;
+    QString m_pendingEmail;
+    QString m_code;
     bool m_loadedEmail = false;
     bool m_savingEmail = false;
+    bool m_confirming = false;
     QList<TrustedDevice> m_devices;
 };
 

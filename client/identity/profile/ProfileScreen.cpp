@@ -2,6 +2,8 @@
 #include "app/routes/RoutePattern.h"
 
 #include "identity/profile/ProfileModel.h"
+#include "identity/widgets/CodeInput.h"
+#include "identity/widgets/PasswordInput.h"
 #include "identity/widgets/RoleBadge.h"
 #include "kit/widgets/Controls.h"
 #include "kit/widgets/Page.h"
@@ -17,12 +19,14 @@
 
 namespace tamarel::identity {
 
+using kit::addField;
 using kit::Card;
 using kit::clearLayout;
 using kit::makeAvatar;
 using kit::makeButton;
 using kit::makeInput;
 using kit::makeLabel;
+using kit::makePlain;
 using kit::makeScrollingPage;
 using kit::setButtonText;
 
@@ -104,6 +108,37 @@ ProfileScreen::ProfileScreen(app::ClientContext &context, const QString &, QWidg
     m_save->setMinimumWidth(96);
     emailRow->addWidget(m_save);
     login->body()->addLayout(emailRow);
+
+    m_passwordStep = makePlain(login);
+    auto *passwordColumn = new QVBoxLayout(m_passwordStep);
+    passwordColumn->setContentsMargins(0, 4, 0, 0);
+    m_password = new PasswordInput(QStringLiteral("Current password"), QString(), m_passwordStep);
+    addField(passwordColumn, QStringLiteral("Current password"), m_password);
+    login->body()->addWidget(m_passwordStep);
+
+    m_codeStep = makePlain(login);
+    auto *codeColumn = new QVBoxLayout(m_codeStep);
+    codeColumn->setContentsMargins(0, 4, 0, 0);
+    codeColumn->setSpacing(10);
+    m_codeSent = makeLabel({}, QStringLiteral("muted"), m_codeStep);
+    m_codeSent->setWordWrap(true);
+    codeColumn->addWidget(m_codeSent);
+    // Six digits need little room; the buttons sit beside them.
+    auto *codeButtons = new QHBoxLayout;
+    codeButtons->setSpacing(10);
+    auto *codeField = new QVBoxLayout;
+    m_code = new CodeInput(QStringLiteral("Verification Code"), m_codeStep);
+    m_code->setFixedWidth(240);
+    addField(codeField, QStringLiteral("Verification Code"), m_code);
+    codeButtons->addLayout(codeField);
+    codeButtons->addStretch();
+    auto *cancel = makeButton(QStringLiteral("Cancel"), QStringLiteral("ghost"), m_codeStep);
+    codeButtons->addWidget(cancel, 0, Qt::AlignBottom);
+    m_confirm = makeButton(QStringLiteral("Confirm"), QStringLiteral("primary"), m_codeStep);
+    m_confirm->setMinimumWidth(96);
+    codeButtons->addWidget(m_confirm, 0, Qt::AlignBottom);
+    codeColumn->addLayout(codeButtons);
+    login->body()->addWidget(m_codeStep);
     column->addWidget(login);
 
     m_devices = new Card(QStringLiteral("Trusted Devices"),
@@ -126,6 +161,12 @@ ProfileScreen::ProfileScreen(app::ClientContext &context, const QString &, QWidg
     connect(m_email, &QLineEdit::textEdited, m_model, &ProfileModel::setEmail);
     connect(m_email, &QLineEdit::returnPressed, m_model, &ProfileModel::saveEmail);
     connect(m_save, &QPushButton::clicked, m_model, &ProfileModel::saveEmail);
+    connect(m_password->edit(), &QLineEdit::textEdited, m_model, &ProfileModel::setCurrentPassword);
+    connect(m_password->edit(), &QLineEdit::returnPressed, m_model, &ProfileModel::saveEmail);
+    connect(m_code, &QLineEdit::textEdited, m_model, &ProfileModel::setCode);
+    connect(m_code, &QLineEdit::returnPressed, m_model, &ProfileModel::confirmEmail);
+    connect(m_confirm, &QPushButton::clicked, m_model, &ProfileModel::confirmEmail);
+    connect(cancel, &QPushButton::clicked, m_model, &ProfileModel::cancelEmailChange);
     connect(m_settings, &QPushButton::clicked, m_model, &ProfileModel::openOrganizationSettings);
     connect(signOut, &QPushButton::clicked, m_model, &ProfileModel::signOut);
     connect(m_model, &ProfileModel::changed, this, &ProfileScreen::refresh);
@@ -143,13 +184,32 @@ void ProfileScreen::refresh()
     m_accountName->setText(orDash(m_model->displayName()));
     m_accountOrg->setText(orDash(m_model->organizationName()));
     m_accountRole->setText(orDash(m_model->roleLabel()));
-    if (m_email->text() != m_model->email())
-        m_email->setText(m_model->email());
-    setButtonText(m_save, m_model->saveLabel());
-    m_save->setEnabled(m_model->canSaveEmail());
+    refreshEmail();
     m_settings->setVisible(m_model->hasActiveOrganization());
     fillDevices();
     fillOrganizations();
+}
+
+void ProfileScreen::refreshEmail()
+{
+    if (m_email->text() != m_model->email())
+        m_email->setText(m_model->email());
+    m_email->setReadOnly(m_model->awaitingCode());
+    setButtonText(m_save, m_model->saveLabel());
+    m_save->setEnabled(m_model->canSaveEmail());
+    m_save->setVisible(!m_model->awaitingCode());
+    m_passwordStep->setVisible(m_model->needsPassword());
+    m_password->setText(m_model->currentPassword());
+    const bool showCode = m_model->awaitingCode();
+    const bool codeAppears = showCode && m_codeStep->isHidden();
+    m_codeStep->setVisible(showCode);
+    m_codeSent->setText(m_model->codeSentText());
+    if (m_code->text() != m_model->code())
+        m_code->setText(m_model->code());
+    setButtonText(m_confirm, m_model->confirmLabel());
+    m_confirm->setEnabled(m_model->canConfirm());
+    if (codeAppears)
+        m_code->setFocus();
 }
 
 void ProfileScreen::fillDevices()

@@ -18,6 +18,8 @@ class Card;
 
 namespace tamarel::identity {
 
+class CodeInput;
+class PasswordInput;
 class ProfileModel;
 
 // "/profile": account, login e-mail, trusted devices and organizations.
@@ -32,6 +34,7 @@ public:
 
 private:
     void refresh();
+    void refreshEmail();
     void fillDevices();
     void fillOrganizations();
 
@@ -45,6 +48,12 @@ private:
     QLabel *m_accountRole;
     QLineEdit *m_email;
     QPushButton *m_save;
+    QWidget *m_passwordStep;
+    PasswordInput *m_password;
+    QWidget *m_codeStep;
+    QLabel *m_codeSent;
+    CodeInput *m_code;
+    QPushButton *m_confirm;
     kit::Card *m_devices;
     kit::Card *m_organizations;
     QPushButton *m_settings;

@@ -10,6 +10,7 @@
 #include "core/storage/KeyValueStore.h"
 #include "identity/invitation/InvitationScreen.h"
 #include "identity/organizations/CreateOrganizationScreen.h"
+#include "identity/profile/ProfileModel.h"
 #include "identity/profile/ProfileScreen.h"
 #include "identity/reset/PasswordResetModel.h"
 #include "identity/reset/PasswordResetScreen.h"
@@ -145,7 +146,12 @@ void script(LoopbackHttpServer &peer)
     peer.serve("/api/auth/signin",
                {200, json({{"otpRequired", true}, {"userId", "amira"}, {"email", "amira@alnoor.ae"}}), true, {}});
     peer.serve("/api/auth/forgot-password", {200, json({{"message", "Sent"}}), true, {}});
-    peer.serve("/api/users/me", {200, json({{"data", QJsonObject{{"email", "amira@alnoor.ae"}}}}), true, {}});
+    // The peer answers every method alike: a change of address is told a code is on its way.
+    peer.serve("/api/users/me",
+               {200,
+                json({{"data", QJsonObject{{"email", "amira@alnoor.ae"}, {"pendingEmail", "amira.work@alnoor.ae"}}}}),
+                true,
+                {}});
     const QJsonArray devices{
         QJsonObject{
             {"id", "d1"}, {"label", "Tamarel/1.4 (X11; Linux x86_64)"}, {"current", true}, {"addedAt", "2025-02-03"}},
@@ -312,6 +318,24 @@ int main(int argc, char **argv)
          [&] { return new identity::ProfileScreen(in, QStringLiteral("/profile")); },
          {},
          1100},
+        {QStringLiteral("profile-password"),
+         [&] { return new identity::ProfileScreen(in, QStringLiteral("/profile")); },
+         [](QWidget *screen) {
+             auto &model = static_cast<identity::ProfileScreen *>(screen)->model();
+             model.setEmail(QStringLiteral("amira.work@alnoor.ae"));
+             model.setCurrentPassword(QStringLiteral("Gulf#Star9"));
+         },
+         0},
+        {QStringLiteral("profile-code"), [&] { return new identity::ProfileScreen(in, QStringLiteral("/profile")); },
+         [](QWidget *screen) {
+             auto &model = static_cast<identity::ProfileScreen *>(screen)->model();
+             model.setEmail(QStringLiteral("amira.work@alnoor.ae"));
+             model.setCurrentPassword(QStringLiteral("Gulf#Star9"));
+             model.saveEmail();
+             settle();
+             model.setCode(QStringLiteral("4821"));
+         },
+         0},
     };
 
     for (const QString palette : {QStringLiteral("dark"), QStringLiteral("light")}) {
