@@ -36,18 +36,25 @@ std::string text(const QJsonObject &record, const char *field)
 void appendString(std::string &out, std::string_view value)
 {
     out.push_back('"');
-    for (const char c : value) {
+    std::size_t plain = 0;
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        const auto c = value[at];
+        if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) {
+            continue;
+        }
+        out.append(value.substr(plain, at - plain));
+        plain = at + 1;
         if (c == '"' || c == '\\') {
             out.push_back('\\');
             out.push_back(c);
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            constexpr char hex[] = "0123456789abcdef";
-            out.append("\\u00").push_back(hex[(c >> 4) & 0xf]);
-            out.push_back(hex[c & 0xf]);
         } else {
-            out.push_back(c);
+            constexpr char hex[] = "0123456789abcdef";
+            out.append("\\u00");
+            out.push_back(hex[(c >> 4) & 0xf]);
+            out.push_back(hex[c & 0xf]);
         }
     }
+    out.append(value.substr(plain));
     out.push_back('"');
 }
 
@@ -128,17 +135,17 @@ StockSummary stockSummary(store::Session &session, const std::string &orgId)
     const auto stock = stockByItem(session, orgId);
     auto rows = session.query("SELECT id, body, created_at FROM documents WHERE org_id = ? AND kind = ?",
                               {orgId, std::string("item")});
-    std::vector<const store::Row *> order;
+    std::vector<std::pair<std::int64_t, const store::Row *>> order;
     order.reserve(rows.size());
     for (const auto &row : rows) {
-        order.push_back(&row);
+        order.emplace_back(row.integer(2), &row);
     }
-    std::sort(order.begin(), order.end(), [](const store::Row *a, const store::Row *b) {
-        return a->integer(2) != b->integer(2) ? a->integer(2) > b->integer(2) : a->text(0) > b->text(0);
+    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first > b.first : a.second->text(0) > b.second->text(0);
     });
     StockSummary summary;
     summary.lines.reserve(order.size());
-    for (const auto *row : order) {
+    for (const auto &[createdAt, row] : order) {
         const auto item = QJsonDocument::fromJson(QByteArray::fromStdString(row->text(1))).object();
         if (item.value("type").toString() == "service") {
             continue;
