@@ -43,6 +43,17 @@ void InvoiceActions::voidInvoice(const QString &id, const QString &reason, std::
                     });
 }
 
+namespace {
+
+// A mail that waits in the outbox is said to be queued, not sent: the service's words first.
+QString successText(const core::ServiceReply &reply, const QString &fallback)
+{
+    const QString message = reply.body.value(u"message").toString();
+    return message.isEmpty() ? fallback : message;
+}
+
+} // namespace
+
 void InvoiceActions::send(const QString &id, const QString &toEmail, std::function<void(bool)> done)
 {
     QJsonObject body;
@@ -51,7 +62,7 @@ void InvoiceActions::send(const QString &id, const QString &toEmail, std::functi
     m_service.post(invoicePath(id) + QStringLiteral("/send"), body, m_context,
                    [done = std::move(done)](const core::ServiceReply &reply) {
                        if (reply.ok())
-                           core::notify().success(QStringLiteral("Invoice sent successfully"));
+                           core::notify().success(successText(reply, QStringLiteral("Invoice sent successfully")));
                        else
                            core::notify().error(reply.errorText(QStringLiteral("Failed to send invoice")));
                        done(reply.ok());
@@ -66,9 +77,22 @@ void InvoiceActions::remind(const QString &id, const QString &toEmail, std::func
     m_service.post(invoicePath(id) + QStringLiteral("/send-reminder"), body, m_context,
                    [done = std::move(done)](const core::ServiceReply &reply) {
                        if (reply.ok())
-                           core::notify().success(QStringLiteral("Payment reminder sent"));
+                           core::notify().success(successText(reply, QStringLiteral("Payment reminder sent")));
                        else
                            core::notify().error(reply.errorText(QStringLiteral("Failed to send reminder")));
+                       done(reply.ok());
+                   });
+}
+
+void InvoiceActions::retryMail(const QString &id, const QString &mailId, std::function<void(bool)> done)
+{
+    m_service.post(invoicePath(id) + QStringLiteral("/mail/") + QString::fromLatin1(QUrl::toPercentEncoding(mailId)) +
+                       QStringLiteral("/retry"),
+                   QJsonObject{}, m_context, [done = std::move(done)](const core::ServiceReply &reply) {
+                       if (reply.ok())
+                           core::notify().success(QStringLiteral("Invoice queued for sending"));
+                       else
+                           core::notify().error(reply.errorText(QStringLiteral("Failed to send invoice")));
                        done(reply.ok());
                    });
 }

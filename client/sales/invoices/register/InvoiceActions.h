@@ -25,6 +25,8 @@ public:
     void voidInvoice(const QString &id, const QString &reason, std::function<void(bool)> done);
     void send(const QString &id, const QString &toEmail, std::function<void(bool)> done);
     void remind(const QString &id, const QString &toEmail, std::function<void(bool)> done);
+    // Queues an e-mail of the invoice the service gave up on with fresh tries.
+    void retryMail(const QString &id, const QString &mailId, std::function<void(bool)> done);
     void finalize(const QString &id, std::function<void(bool)> done);
     // The sendable rows of a selection, one request each; one toast for all.
     // False when nothing in the selection can be sent.

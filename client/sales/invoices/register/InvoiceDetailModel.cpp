@@ -124,6 +124,8 @@ QList<DetailButton> InvoiceDetailModel::actions() const
         add(DetailAction::DownloadPdf, QStringLiteral("⬇ Download PDF"));
     if (isSendable(row))
         add(DetailAction::Send, QStringLiteral("📧 Send Invoice"));
+    if (const InvoiceMail mail = lastMail(); !mail.id.isEmpty() && mailFailed(mail.status))
+        add(DetailAction::RetryMail, QStringLiteral("Retry sending"), QStringLiteral("Sending…"));
     if (status == u"overdue")
         add(DetailAction::Reminder, QStringLiteral("🔔 Send Reminder"));
     if (isOpenForMoney(row)) {
@@ -168,6 +170,11 @@ CreditsTab InvoiceDetailModel::credits() const
 QList<TimelineEntry> InvoiceDetailModel::timeline() const
 {
     return invoiceTimeline(m_history, m_payments, m_row.record.value(u"salesReturns").toArray(), m_creditNotes);
+}
+
+InvoiceMail InvoiceDetailModel::lastMail() const
+{
+    return lastInvoiceMail(m_history, m_row.record);
 }
 
 bool InvoiceDetailModel::acceptsPayment() const

@@ -24,6 +24,7 @@ enum class DetailAction {
     Print,
     DownloadPdf,
     Send,
+    RetryMail,
     Reminder,
     RecordPayment,
     ApplyAdvance,
@@ -69,6 +70,8 @@ public:
     PaymentsTab payments() const;
     CreditsTab credits() const;
     QList<TimelineEntry> timeline() const;
+    // The invoice's newest e-mail and how it fared.
+    InvoiceMail lastMail() const;
     // "+ Record Payment" on the Payments tab.
     bool acceptsPayment() const;
     // "+ New Credit Note" on the Credits tab.

@@ -137,7 +137,7 @@ void InvoiceDetailPanel::refresh()
         drawCreditsTab(m_body, m_model, [this] { Q_EMIT actionRequested(DetailAction::RaiseCreditNote); });
         break;
     case DetailTab::History:
-        drawHistoryTab(m_body, m_model);
+        drawHistoryTab(m_body, m_model, [this](const QString &mailId) { Q_EMIT retryMailRequested(mailId); });
         break;
     }
     m_body->addStretch();
@@ -196,17 +196,22 @@ void InvoiceDetailPanel::drawOverview()
     auto *facts = new QGridLayout;
     facts->setHorizontalSpacing(12);
     facts->setVerticalSpacing(6);
-    const QList<std::pair<QString, QString>> rows{
+    QList<std::pair<QString, QString>> rows{
         {QStringLiteral("Issue Date"), core::formatDate(row.issueDate)},
         {QStringLiteral("Due Date"), core::formatDate(row.dueDate)},
         {QStringLiteral("Customer"), row.customer.isEmpty() ? QStringLiteral("—") : row.customer},
         {QStringLiteral("Currency"), row.currency},
         {QStringLiteral("Line Items"), QString::number(row.itemCount) + QStringLiteral(" items")},
         {QStringLiteral("Payment Terms"), row.terms.isEmpty() ? QStringLiteral("—") : row.terms}};
+    const InvoiceMail mail = m_model.lastMail();
+    if (!mail.status.isEmpty())
+        rows.append({QStringLiteral("E-mail"), mail.status});
     for (int i = 0; i < rows.size(); ++i) {
         facts->addWidget(makeLabel(rows[i].first, QStringLiteral("muted"), area), i, 0);
         auto *value = makeLabel(rows[i].second, {}, area);
-        if (i == 1 && row.status == u"overdue")
+        const bool lateDue = i == 1 && row.status == u"overdue";
+        const bool failedMail = i == 6 && mailFailed(mail.status);
+        if (lateDue || failedMail)
             value->setProperty("role", QStringLiteral("warningText"));
         value->setWordWrap(true);
         facts->addWidget(value, i, 1);

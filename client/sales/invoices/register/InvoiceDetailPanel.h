@@ -27,6 +27,8 @@ Q_SIGNALS:
     // "View →" of a finalized proforma: the invoice made from it.
     void viewInvoiceRequested(const QString &number);
     void reversePaymentRequested(const QString &paymentId);
+    // "Retry sending" on one failed e-mail of the History tab.
+    void retryMailRequested(const QString &mailId);
 
 private:
     void refresh();

@@ -225,4 +225,21 @@ bool hasReturnableItems(const QJsonObject &invoice)
     return false;
 }
 
+bool mailFailed(const QString &status)
+{
+    return status.startsWith(QStringLiteral("Failed"));
+}
+
+InvoiceMail lastInvoiceMail(const QJsonArray &history, const QJsonObject &record)
+{
+    for (auto it = history.end(); it != history.begin();) {
+        const QJsonObject entry = (--it)->toObject();
+        const QString id = entry.value(u"mailId").toString();
+        if (!id.isEmpty())
+            return {id, entry.value(u"mailStatus").toString(), entry.value(u"mailError").toString()};
+    }
+    return {record.value(u"mailId").toString(), record.value(u"mailStatus").toString(),
+            record.value(u"mailError").toString()};
+}
+
 } // namespace tamarel::sales

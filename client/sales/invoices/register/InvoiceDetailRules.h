@@ -96,4 +96,18 @@ bool hasReturnableItems(const QJsonObject &invoice);
 // 2 → "2", 2.5 → "2.5".
 QString plainNumber(double value);
 
+// One e-mail of an invoice, its status in the service's words: "Queued",
+// "Sent" or "Failed: <reason>".
+struct InvoiceMail {
+    QString id;
+    QString status;
+    QString error;
+};
+
+// The service gave up on the e-mail; it can be sent again.
+bool mailFailed(const QString &status);
+// The newest e-mail of the invoice: the last history entry that is one, else
+// the record's own `mailId`, `mailStatus` and `mailError`; no id when none was sent.
+InvoiceMail lastInvoiceMail(const QJsonArray &history, const QJsonObject &record);
+
 } // namespace tamarel::sales

@@ -229,7 +229,8 @@ void drawCreditsTab(QVBoxLayout *body, const InvoiceDetailModel &model, const st
     body->addLayout(footer);
 }
 
-void drawHistoryTab(QVBoxLayout *body, const InvoiceDetailModel &model)
+void drawHistoryTab(QVBoxLayout *body, const InvoiceDetailModel &model,
+                    const std::function<void(const QString &)> &retryMail)
 {
     if (addLoading(body, model))
         return;
@@ -244,6 +245,13 @@ void drawHistoryTab(QVBoxLayout *body, const InvoiceDetailModel &model)
         column->addWidget(wrapped(entry.title, QStringLiteral("factValue"), card));
         if (!entry.detail.isEmpty())
             column->addWidget(wrapped(entry.detail, QStringLiteral("hint"), card));
+        if (!entry.failedMailId.isEmpty()) {
+            auto *retry = makeButton(QStringLiteral("Retry sending"), QStringLiteral("textLink"), card);
+            retry->setEnabled(!model.busy());
+            const QString mailId = entry.failedMailId;
+            QObject::connect(retry, &QPushButton::clicked, retry, [retryMail, mailId] { retryMail(mailId); });
+            column->addWidget(retry, 0, Qt::AlignLeft);
+        }
     }
 }
 

@@ -16,6 +16,7 @@ void drawItemsTab(QVBoxLayout *body, const InvoiceDetailModel &model);
 void drawPaymentsTab(QVBoxLayout *body, const InvoiceDetailModel &model, const std::function<void()> &recordPayment,
                      const std::function<void(const QString &)> &reversePayment);
 void drawCreditsTab(QVBoxLayout *body, const InvoiceDetailModel &model, const std::function<void()> &newCreditNote);
-void drawHistoryTab(QVBoxLayout *body, const InvoiceDetailModel &model);
+void drawHistoryTab(QVBoxLayout *body, const InvoiceDetailModel &model,
+                    const std::function<void(const QString &)> &retryMail);
 
 } // namespace tamarel::sales

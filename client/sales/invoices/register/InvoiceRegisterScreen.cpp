@@ -207,6 +207,7 @@ void InvoiceRegisterScreen::build()
         m_model.setPage(1);
         closeDetail();
     });
+    connect(m_detail, &InvoiceDetailPanel::retryMailRequested, this, &InvoiceRegisterScreen::retryMail);
     connect(m_detail, &InvoiceDetailPanel::reversePaymentRequested, this, [this](const QString &paymentId) {
         m_context.navigator.navigate(QStringLiteral("/Sales/PaymentsReceived"),
                                      QJsonObject{{"invoiceId", m_detailModel.row().id}, {"paymentId", paymentId}});
@@ -292,6 +293,9 @@ void InvoiceRegisterScreen::runAction(DetailAction action)
     case DetailAction::Send:
         openMailDialog(window(), this, MailKind::Invoice, row, m_actions, [this] { reload(); });
         break;
+    case DetailAction::RetryMail:
+        retryMail(m_detailModel.lastMail().id);
+        break;
     case DetailAction::Reminder:
         openMailDialog(window(), this, MailKind::Reminder, row, m_actions, [] {});
         break;
@@ -333,6 +337,19 @@ void InvoiceRegisterScreen::runAction(DetailAction action)
         });
         break;
     }
+}
+
+void InvoiceRegisterScreen::retryMail(const QString &mailId)
+{
+    if (m_detailModel.busy())
+        return;
+    m_detailModel.setBusy(DetailAction::RetryMail);
+    // The panel stays open: the reload brings the e-mail's new status into it.
+    m_actions.retryMail(m_detailModel.row().id, mailId, [this](bool ok) {
+        m_detailModel.setBusy(std::nullopt);
+        if (ok)
+            reload();
+    });
 }
 
 void InvoiceRegisterScreen::resizeEvent(QResizeEvent *event)

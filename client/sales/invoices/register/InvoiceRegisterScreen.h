@@ -59,6 +59,7 @@ private:
     void sendSelected();
     void closeDetail();
     void runAction(DetailAction action);
+    void retryMail(const QString &mailId);
 
     app::ClientContext &m_context;
     InvoiceRegisterModel m_model;

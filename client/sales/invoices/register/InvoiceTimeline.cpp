@@ -49,7 +49,7 @@ QString joined(const QStringList &parts)
 
 TimelineEntry entry(TimelineEntry::Kind kind, const QString &when, QString title, const QStringList &details)
 {
-    return {kind, instantOf(when), std::move(title), joined(details)};
+    return {kind, instantOf(when), std::move(title), joined(details), {}};
 }
 
 void addPayment(QList<TimelineEntry> &out, const QJsonObject &payment)
@@ -156,6 +156,8 @@ QList<TimelineEntry> invoiceTimeline(const QJsonArray &history, const QJsonArray
         out.append(
             entry(TimelineEntry::Kind::History, timestamp, item.value(u"action").toString(),
                   {timelineWhenText(timestamp), item.value(u"user").toString(), item.value(u"note").toString()}));
+        if (mailFailed(item.value(u"mailStatus").toString()))
+            out.last().failedMailId = item.value(u"mailId").toString();
     }
     for (const QJsonValue &value : payments)
         addPayment(out, value.toObject());

@@ -14,7 +14,8 @@ struct TimelineEntry {
     Kind kind = Kind::History;
     QDateTime when; // invalid when the record carries no date; such events go last
     QString title;
-    QString detail; // the parts joined by " · "
+    QString detail;       // the parts joined by " · "
+    QString failedMailId; // an e-mail the service gave up on, to be sent again
 };
 
 // The history entries, payments (and their refunds), sales returns and credit

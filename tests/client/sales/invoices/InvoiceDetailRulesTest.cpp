@@ -272,3 +272,66 @@ TEST(InvoiceTimelineTest, RefundWithoutAmountOrReasonShowsThePaymentAndRefunded)
 }
 
 } // namespace
+
+namespace {
+
+struct LastMailCase {
+    const char *name;
+    const char *history;
+    const char *record;
+    const char *id;
+    const char *status;
+    bool failed;
+};
+
+class LastMailTest : public testing::TestWithParam<LastMailCase> {};
+
+TEST_P(LastMailTest, NewestEmailAndWhetherItCanBeSentAgain)
+{
+    const QJsonArray history = QJsonDocument::fromJson(QByteArray(GetParam().history)).array();
+    const InvoiceMail mail = lastInvoiceMail(history, json(GetParam().record));
+    EXPECT_EQ(mail.id, QString::fromUtf8(GetParam().id));
+    EXPECT_EQ(mail.status, QString::fromUtf8(GetParam().status));
+    EXPECT_EQ(mailFailed(mail.status), GetParam().failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mail, LastMailTest,
+    testing::Values(
+        LastMailCase{"NoneSent", "[]", "{}", "", "", false},
+        LastMailCase{"FromTheRecord", "[]", R"({"mailId": "m1", "mailStatus": "Queued"})", "m1", "Queued", false},
+        LastMailCase{"NewestOfTheHistory",
+                     R"([{"action": "Created"},
+                         {"action": "Sent to a@x.ae", "mailId": "m1", "mailStatus": "Sent"},
+                         {"action": "Sent to b@x.ae", "mailId": "m2", "mailStatus": "Failed: mailbox unavailable",
+                          "mailError": "mailbox unavailable"},
+                         {"action": "Voided"}])",
+                     R"({"mailId": "m1", "mailStatus": "Sent"})", "m2", "Failed: mailbox unavailable", true},
+        LastMailCase{"SentAfterAFailure",
+                     R"([{"action": "Sent to a@x.ae", "mailId": "m1", "mailStatus": "Failed: timed out"},
+                         {"action": "Sent to a@x.ae", "mailId": "m2", "mailStatus": "Sent"}])",
+                     "{}", "m2", "Sent", false},
+        // A try that failed is still queued while tries are left: not yet the customer's loss.
+        LastMailCase{"QueuedWithAReason", "[]",
+                     R"({"mailId": "m3", "mailStatus": "Queued", "mailError": "connection refused"})", "m3", "Queued",
+                     false}),
+    caseName<LastMailCase>);
+
+TEST(InvoiceTimelineTest, OnlyAFailedEmailOffersToBeSentAgain)
+{
+    const QJsonArray history{
+        json(R"({"action": "Sent to a@x.ae", "timestamp": "2025-03-06T09:00:00Z", "note": "Failed: timed out",
+                 "mailId": "m1", "mailStatus": "Failed: timed out"})"),
+        json(R"({"action": "Sent to a@x.ae", "timestamp": "2025-03-07T09:00:00Z", "note": "Sent",
+                 "mailId": "m2", "mailStatus": "Sent"})"),
+        json(R"({"action": "Created", "timestamp": "2025-03-05T08:00:00Z"})")};
+    const QList<TimelineEntry> timeline = invoiceTimeline(history, {}, {}, {});
+    ASSERT_EQ(timeline.size(), 3);
+    EXPECT_EQ(timeline[1].detail.section(QStringLiteral(" · "), -1), QStringLiteral("Failed: timed out"));
+    EXPECT_EQ(timeline[1].failedMailId, QStringLiteral("m1"));
+    EXPECT_EQ(timeline[2].detail.section(QStringLiteral(" · "), -1), QStringLiteral("Sent"));
+    EXPECT_TRUE(timeline[2].failedMailId.isEmpty());
+    EXPECT_TRUE(timeline[0].failedMailId.isEmpty());
+}
+
+} // namespace

@@ -1,14 +1,17 @@
 // The register's detail panel against a real service: the tabs of an issued
-// invoice, side records that fail to load, reminders and the PDF download.
+// invoice, side records that fail to load, reminders, e-mail status and the PDF download.
 #include "OrganizationFixture.h"
 
 #include "sales/invoices/register/InvoiceActions.h"
 #include "sales/invoices/register/InvoiceDetailModel.h"
 #include "sales/invoices/register/InvoiceDetailPanel.h"
 #include "sales/invoices/register/InvoiceRegisterScreen.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -301,6 +304,114 @@ TEST_F(InvoiceDetailTest, IssuingADraftFromThePanelClosesItAndReloadsTheRegister
     EXPECT_EQ(lastToast(), QStringLiteral("Invoice issued"));
     ASSERT_NE(screen->model().row(draft.id), nullptr);
     EXPECT_EQ(screen->model().row(draft.id)->status, QStringLiteral("unpaid"));
+}
+
+TEST_F(InvoiceDetailTest, SentInvoiceShowsHowItsEmailFaredInTheOverviewAndHistory)
+{
+    const InvoiceRow row = overdueInvoice(createCustomer(QStringLiteral("Reef Marine"), QStringLiteral("ap@reef.ae")));
+    InvoiceDetailModel model(m_service);
+    openAndWait(model, row);
+    EXPECT_TRUE(model.lastMail().id.isEmpty());
+
+    std::optional<bool> done;
+    m_actions.send(row.id, {}, [&](bool ok) { done = ok; });
+    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
+    EXPECT_TRUE(*done);
+    // The mail folder takes it at once, so the service says it went.
+    EXPECT_EQ(lastToast(), QStringLiteral("Invoice sent successfully"));
+
+    openAndWait(model, row);
+    const sales::InvoiceMail mail = model.lastMail();
+    EXPECT_FALSE(mail.id.isEmpty());
+    EXPECT_EQ(mail.status, QStringLiteral("Sent"));
+    EXPECT_FALSE(kinds(model.actions()).contains(DetailAction::RetryMail));
+    const QList<sales::TimelineEntry> timeline = model.timeline();
+    const auto sent = std::find_if(timeline.begin(), timeline.end(), [](const sales::TimelineEntry &entry) {
+        return entry.title == QStringLiteral("Sent to ap@reef.ae");
+    });
+    ASSERT_NE(sent, timeline.end());
+    EXPECT_TRUE(sent->detail.endsWith(QStringLiteral(" · Sent"))) << sent->detail.toStdString();
+    EXPECT_TRUE(sent->failedMailId.isEmpty());
+
+    // Only a failed e-mail goes again; the service says so in its own words.
+    clearToasts();
+    done.reset();
+    m_actions.retryMail(row.id, mail.id, [&](bool ok) { done = ok; });
+    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
+    EXPECT_FALSE(*done);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("There is no failed e-mail of this invoice to send again")});
+}
+
+TEST_F(InvoiceDetailTest, FailedEmailShowsItsReasonAndRetrySendingInTheOverview)
+{
+    // Side records fail for an invoice the service does not hold, so the
+    // record's own fields tell the e-mail's fate.
+    const InvoiceRow row = sales::invoiceRowFrom(QJsonObject{{"_id", "no-such-invoice"},
+                                                             {"invoiceNumber", "INV-0042"},
+                                                             {"status", "unpaid"},
+                                                             {"totals", QJsonObject{{"grandTotal", 525}}},
+                                                             {"mailId", "m9"},
+                                                             {"mailStatus", "Failed: mailbox unavailable"},
+                                                             {"mailError", "mailbox unavailable"}});
+    InvoiceDetailModel model(m_service);
+    openAndWait(model, row);
+    sales::InvoiceDetailPanel panel(model);
+    panel.resize(560, 800);
+    panel.show();
+    bool reason = false;
+    for (QLabel *label : panel.findChildren<QLabel *>())
+        reason |= label->isVisible() && label->text() == QStringLiteral("Failed: mailbox unavailable");
+    EXPECT_TRUE(reason);
+    QSignalSpy asked(&panel, &sales::InvoiceDetailPanel::actionRequested);
+    QPushButton *retry = panelButton(&panel, QStringLiteral("Retry sending"));
+    ASSERT_NE(retry, nullptr);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().first().value<DetailAction>(), DetailAction::RetryMail);
+
+    model.setBusy(DetailAction::RetryMail);
+    EXPECT_NE(panelButton(&panel, QStringLiteral("Sending…")), nullptr);
+}
+
+// Answers a service with a mail folder never gives: no way to send mail at all,
+// a mail left waiting in the outbox, and a failed e-mail queued again.
+TEST_F(InvoiceDetailTest, MailAnswersTheLiveServiceCannotGiveOnDemand)
+{
+    LoopbackHttpServer peer;
+    peer.serve("/api/invoices/inv-1/send",
+               {422, R"({"success": false, "message": "E-mail is not set up for this organization"})", true, {}});
+    peer.serve("/api/invoices/inv-2/send",
+               {200,
+                R"({"success": true, "message": "Invoice queued for sending", "data": {"mailStatus": "Queued"}})",
+                true,
+                {}});
+    peer.serve(
+        "/api/invoices/inv-1/mail/m9/retry",
+        {200, R"({"success": true, "message": "E-mail queued again", "data": {"mailStatus": "Queued"}})", true, {}});
+    core::ServiceClient scripted(m_auth, peer.url(""));
+    QObject screen;
+    sales::InvoiceActions actions(scripted, &screen);
+
+    std::optional<bool> done;
+    actions.send(QStringLiteral("inv-1"), {}, [&](bool ok) { done = ok; });
+    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
+    EXPECT_FALSE(*done);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("E-mail is not set up for this organization")});
+
+    // Waiting in the outbox is not told as sent.
+    clearToasts();
+    done.reset();
+    actions.send(QStringLiteral("inv-2"), {}, [&](bool ok) { done = ok; });
+    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
+    EXPECT_TRUE(*done);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("Invoice queued for sending")});
+
+    clearToasts();
+    done.reset();
+    actions.retryMail(QStringLiteral("inv-1"), QStringLiteral("m9"), [&](bool ok) { done = ok; });
+    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
+    EXPECT_TRUE(*done);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("Invoice queued for sending")});
 }
 
 } // namespace
