@@ -414,4 +414,39 @@ TEST_F(InvoiceDetailTest, MailAnswersTheLiveServiceCannotGiveOnDemand)
     EXPECT_EQ(toasts(), QStringList{QStringLiteral("Invoice queued for sending")});
 }
 
+TEST_F(InvoiceDetailTest, FailedEmailInTheHistoryIsSentAgainFromItsOwnEntry)
+{
+    // An older e-mail failed, the newer one went: only the failed one offers a retry.
+    LoopbackHttpServer peer;
+    peer.serve("/api/invoices/inv-1/history", {200,
+                                               R"({"success": true, "data": [
+                   {"action": "Sent to ap@reef.ae", "timestamp": "2025-03-06T09:00:00Z", "user": "amira",
+                    "note": "Failed: mailbox unavailable", "mailId": "m1",
+                    "mailStatus": "Failed: mailbox unavailable", "mailError": "mailbox unavailable"},
+                   {"action": "Sent to finance@reef.ae", "timestamp": "2025-03-07T09:00:00Z", "user": "amira",
+                    "note": "Sent", "mailId": "m2", "mailStatus": "Sent", "mailError": ""}]})",
+                                               true,
+                                               {}});
+    core::ServiceClient scripted(m_auth, peer.url(""));
+    InvoiceDetailModel model(scripted);
+    openAndWait(model, sales::invoiceRowFrom(QJsonObject{{"_id", "inv-1"}, {"status", "unpaid"}}));
+    EXPECT_EQ(model.lastMail().status, QStringLiteral("Sent"));
+    EXPECT_FALSE(kinds(model.actions()).contains(DetailAction::RetryMail));
+
+    sales::InvoiceDetailPanel panel(model);
+    panel.resize(560, 800);
+    panel.show();
+    panel.showTab(sales::DetailTab::History);
+    QList<QPushButton *> retries;
+    for (QPushButton *button : panel.findChildren<QPushButton *>()) {
+        if (button->accessibleName() == QStringLiteral("Retry sending"))
+            retries << button;
+    }
+    ASSERT_EQ(retries.size(), 1);
+    QSignalSpy asked(&panel, &sales::InvoiceDetailPanel::retryMailRequested);
+    QTest::mouseClick(retries.first(), Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().first().toString(), QStringLiteral("m1"));
+}
+
 } // namespace
