@@ -51,7 +51,7 @@ protected:
         location =
             GetParam() == Backend::Sqlite ? (folder / "data" / "tamarel.db").string() : tamarel::test::postgresUrl();
         db = Database::open(location, 4);
-        table = "probe_" + randomId().substr(0, 8);
+        table = "probe_" + randomId().substr(16); // the random tail: ids begin with the time
         db->write([&](Session &s) { s.execute("CREATE TABLE " + table + " (id TEXT PRIMARY KEY, n BIGINT, t TEXT)"); });
     }
     void TearDown() override

@@ -99,7 +99,7 @@ std::string TestServer::createOrganization(const Account &owner, const std::stri
 
 Account signUp(const HttpClient &client, const std::string &prefix)
 {
-    const auto id = prefix + "." + server::randomId().substr(0, 10);
+    const auto id = prefix + "." + server::randomId().substr(14); // the random tail: ids begin with the time
     Account account{id, id + "@example.com", "Secret1!", {}, {}};
     const auto reply = client.send("POST", "/api/auth/signup",
                                    QJsonObject{{"userId", QString::fromStdString(account.userId)},
