@@ -7,6 +7,7 @@
 //   stock_bench                      SQLite in a temporary file, then PostgreSQL when
 //                                    TAMAREL_TEST_PG_URL is set
 //   stock_bench postgresql://...     that PostgreSQL database only
+#include "EachDatabase.h"
 #include "server/core/Encoding.h"
 #include "server/core/Json.h"
 #include "server/inventory/ItemHandlers.h"
@@ -203,17 +204,5 @@ void bench(const std::string &location, const char *name)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1) {
-        bench(argv[1], "PostgreSQL");
-        return 0;
-    }
-    const auto file = std::filesystem::temp_directory_path() / ("stock-bench-" + randomId() + ".db");
-    bench(file.string(), "SQLite");
-    for (const auto *suffix : {"", "-wal", "-shm"}) {
-        std::filesystem::remove(file.string() + suffix);
-    }
-    if (const char *url = std::getenv("TAMAREL_TEST_PG_URL"); url != nullptr && *url != '\0') {
-        bench(url, "PostgreSQL");
-    }
-    return 0;
+    return tamarel::bench::runOnEachDatabase(argc, argv, "stock-bench-", bench);
 }
