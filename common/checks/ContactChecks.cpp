@@ -64,4 +64,21 @@ bool isEmailAddress(QStringView text)
     return true;
 }
 
+std::optional<QString> trnProblem(QStringView typed, bool required)
+{
+    if (typed.trimmed().isEmpty())
+        return required ? std::optional<QString>(QStringLiteral("TRN Number is required")) : std::nullopt;
+    if (!trnDigits(typed))
+        return QStringLiteral("TRN Number must be 15 digits");
+    return std::nullopt;
+}
+
+std::optional<QString> emailProblem(QStringView typed, const QString &label)
+{
+    const QStringView text = typed.trimmed();
+    if (text.isEmpty() || isEmailAddress(text))
+        return std::nullopt;
+    return label + QStringLiteral(" must look like name@example.com");
+}
+
 } // namespace tamarel::checks

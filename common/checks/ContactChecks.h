@@ -16,4 +16,10 @@ QString groupedTrn(const QString &digits);
 // A local part, one "@" and a domain of dot-separated names, without spaces.
 bool isEmailAddress(QStringView text);
 
+// What is wrong with a typed TRN, in the words the forms and the service show;
+// nothing when it is fine. An empty TRN is wrong only when `required`.
+std::optional<QString> trnProblem(QStringView typed, bool required);
+// What is wrong with a typed e-mail under the field's label; an empty one is fine.
+std::optional<QString> emailProblem(QStringView typed, const QString &label);
+
 } // namespace tamarel::checks

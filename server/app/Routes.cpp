@@ -28,6 +28,7 @@
 #include "server/render/PublicLinks.h"
 #include "server/resources/Numbering.h"
 #include "server/resources/ResourceHandlers.h"
+#include "server/sales/CustomerChecks.h"
 #include "server/sales/CustomerDocuments.h"
 #include "server/sales/CustomerHandlers.h"
 #include "server/sales/InvoiceHandlers.h"
@@ -109,8 +110,8 @@ void addRoutes(net::Router &router)
                                                                    .realtimeType = "customers_updated",
                                                                    .numberKey = "customer",
                                                                    .numberField = "customerCode",
-                                                                   .requiredFields = {"customerDisplayName"},
-                                                                   .prepare = sales::settleCustomerDocuments});
+                                                                   .prepare = sales::prepareCustomer,
+                                                                   .complete = sales::completeCustomer});
     router.add({"GET", "/api/customers/getcustomers", resources::listRecords(customers), Access::Org});
     router.add({"POST", "/api/customers/addcustomers", resources::createRecord(customers), Access::Org});
 

@@ -1,5 +1,6 @@
 #include "server/orgs/OrganizationHandlers.h"
 
+#include "common/checks/ContactChecks.h"
 #include "server/core/ApiError.h"
 #include "server/core/Clock.h"
 #include "server/core/Json.h"
@@ -31,36 +32,44 @@ void applyGeneral(QJsonObject &record, const QJsonObject &body)
     if (body.contains("name")) {
         const auto name = trimmedText(body, "name");
         if (name.isEmpty()) {
-            throw ApiError::invalidField("name", "Name is required");
+            throw ApiError(400, "Name is required", "name");
         }
         record.insert("name", name);
     }
-    for (const auto *field : {"description", "address", "trn"}) {
+    for (const auto *field : {"description", "address"}) {
         if (body.contains(QLatin1String(field))) {
             record.insert(QLatin1String(field), trimmedText(body, field));
         }
     }
     if (body.contains("baseCurrency")) {
+    // An organization not registered for VAT has no TRN; one that has is 15 digits.
+    if (body.contains("trn")) {
+        const auto trn = trimmedText(body, "trn");
+        if (const auto problem = checks::trnProblem(trn, false)) {
+            throw ApiError(400, problem->toStdString(), "trn");
+        }
+        record.insert("trn", checks::trnDigits(trn).value_or(QString()));
+    }
         auto currency = trimmedText(body, "baseCurrency").toUpper();
         if (currency.isEmpty()) {
             currency = QStringLiteral("AED");
         }
         if (currency.size() != 3 ||
             !std::all_of(currency.begin(), currency.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; })) {
-            throw ApiError::invalidField("baseCurrency", "must be a three-letter currency code");
+            throw ApiError(400, "Base Currency must be a three-letter currency code", "baseCurrency");
         }
         record.insert("baseCurrency", currency);
     }
 }
 
-int padOf(const QJsonObject &body, const char *field, int current)
+int padOf(const QJsonObject &body, const char *field, const char *label, int current)
 {
     const auto value = body.value(QLatin1String(field));
     if (value.isUndefined() || value.isNull()) {
         return current;
     }
     if (!value.isDouble() || value.toDouble() < 0 || value.toDouble() > kMaxPad) {
-        throw ApiError::invalidField(field, "must be a number from 0 to 50");
+        throw ApiError(400, std::string(label) + " must be a number from 0 to 50", field);
     }
     return static_cast<int>(value.toDouble());
 }
@@ -94,7 +103,7 @@ net::HttpResponse createOrganization(net::Context &context)
     const auto &body = context.body();
     const auto name = trimmedText(body, "name");
     if (name.isEmpty()) {
-        throw ApiError::invalidField("name", "Organization name is required");
+        throw ApiError(400, "Organization name is required", "name");
     }
     const auto description = trimmedText(body, "description");
     const auto now = context.services().clock.nowMs();
@@ -144,9 +153,10 @@ net::HttpResponse updateLetterhead(net::Context &context)
     const auto now = context.services().clock.nowMs();
     return changeOrganization(context, [&](store::Session &session, Organization &organization) {
         auto &record = organization.body;
-        record.insert("letterheadTopPad", padOf(body, "letterheadTopPad", record.value("letterheadTopPad").toInt(13)));
-        record.insert("letterheadBottomPad",
-                      padOf(body, "letterheadBottomPad", record.value("letterheadBottomPad").toInt(8)));
+        record.insert("letterheadTopPad",
+                      padOf(body, "letterheadTopPad", "Header height (%)", record.value("letterheadTopPad").toInt(13)));
+        record.insert("letterheadBottomPad", padOf(body, "letterheadBottomPad", "Footer height (%)",
+                                                   record.value("letterheadBottomPad").toInt(8)));
         setImage(session, organization.id, Image::Letterhead, image, now);
     });
 }

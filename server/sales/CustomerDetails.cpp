@@ -1,5 +1,7 @@
 #include "server/sales/CustomerDetails.h"
 
+#include "common/checks/ContactChecks.h"
+
 #include <QStringList>
 
 namespace tamarel::server::sales {
@@ -18,7 +20,8 @@ QString customerTrn(const QJsonObject &customer)
             trn = customer.value(QLatin1String(fields)).toObject().value("trlNumber").toString().trimmed();
         }
     }
-    return trn;
+    // Older records hold placeholders such as "N/A"; a tax invoice prints none.
+    return checks::trnDigits(trn).value_or(QString());
 }
 
 QString customerAddress(const QJsonObject &customer)

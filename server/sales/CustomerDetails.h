@@ -10,7 +10,7 @@ namespace tamarel::server::sales {
 // The customer's display name, else its company name.
 QString customerName(const QJsonObject &customer);
 // The record's own `trnNumber`, else the `trlNumber` custom field that older
-// records and imports carry.
+// records and imports carry; its 15 digits, or empty when it is not a TRN.
 QString customerTrn(const QJsonObject &customer);
 // Street, then city, postal code and country on one line.
 QString customerAddress(const QJsonObject &customer);

@@ -71,7 +71,7 @@ QJsonObject seed(app::ClientShell &shell, QString &issuedId, QString &detailId)
 
     const char *customers[][3] = {{"Gulf Star Trading LLC", "accounts@gulfstar.ae", "100112223300003"},
                                   {"Al Noor Interiors", "finance@alnoor.ae", "100445556600003"},
-                                  {"Blue Dune Logistics FZE", "ap@bluedune.ae", ""},
+                                  {"Blue Dune Logistics FZE", "ap@bluedune.ae", "100334445500003"},
                                   {"Palm Crest Hospitality", "pay@palmcrest.ae", "100778889900003"}};
     QString firstCustomer;
     QString secondCustomer;

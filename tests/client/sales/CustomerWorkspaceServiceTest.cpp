@@ -54,7 +54,7 @@ protected:
 TEST_F(CustomerWorkspaceTest, IssuedAndDraftInvoicesMakeTilesTimelineAndAging)
 {
     const QJsonObject customer = addCustomer(
-        {{"customerDisplayName", "Gulf Star Trading"}, {"customerPhone", "+971 4 555 0100"}, {"trnNumber", "1"}});
+        {{"customerDisplayName", "Gulf Star Trading"}, {"customerPhone", "+971 4 555 0100"}, {"trnNumber", "100234567890003"}});
     const QString id = customer.value("_id").toString();
     const QString older = addInvoice(id, "unpaid", 10);
     const QString newer = addInvoice(id, "unpaid", 2);
@@ -96,7 +96,7 @@ TEST_F(CustomerWorkspaceTest, IssuedAndDraftInvoicesMakeTilesTimelineAndAging)
 
 TEST_F(CustomerWorkspaceTest, PartsTheServiceCannotGiveAreEmptyWithoutANotice)
 {
-    const QJsonObject customer = addCustomer({{"customerDisplayName", "Al Noor Interiors"}, {"trnNumber", "1"}});
+    const QJsonObject customer = addCustomer({{"customerDisplayName", "Al Noor Interiors"}, {"trnNumber", "100234567890003"}});
     CustomerWorkspaceModel model(context());
     model.open(customer);
     ASSERT_TRUE(waitUntil([&] { return settled(model); }));
@@ -113,7 +113,7 @@ TEST_F(CustomerWorkspaceTest, PartsTheServiceCannotGiveAreEmptyWithoutANotice)
 TEST_F(CustomerWorkspaceTest, CreditLimitOverrunShowsRedAndOverLimit)
 {
     const QJsonObject customer =
-        addCustomer({{"customerDisplayName", "Palm Crest"}, {"trnNumber", "1"}, {"credit_limit", 1000}});
+        addCustomer({{"customerDisplayName", "Palm Crest"}, {"trnNumber", "100234567890003"}, {"credit_limit", 1000}});
     addInvoice(customer.value("_id").toString(), "unpaid", 1);
     CustomerWorkspaceModel model(context());
     model.open(customer);
@@ -128,8 +128,8 @@ TEST_F(CustomerWorkspaceTest, CreditLimitOverrunShowsRedAndOverLimit)
 
 TEST_F(CustomerWorkspaceTest, AnswersForTheCustomerShownBeforeAreDropped)
 {
-    const QJsonObject first = addCustomer({{"customerDisplayName", "Blue Dune"}, {"trnNumber", "1"}});
-    const QJsonObject second = addCustomer({{"customerDisplayName", "Palm Crest"}, {"trnNumber", "1"}});
+    const QJsonObject first = addCustomer({{"customerDisplayName", "Blue Dune"}, {"trnNumber", "100234567890003"}});
+    const QJsonObject second = addCustomer({{"customerDisplayName", "Palm Crest"}, {"trnNumber", "100234567890003"}});
     addInvoice(first.value("_id").toString(), "unpaid", 1);
     CustomerWorkspaceModel model(context());
     model.open(first);
@@ -141,7 +141,7 @@ TEST_F(CustomerWorkspaceTest, AnswersForTheCustomerShownBeforeAreDropped)
 
 TEST_F(CustomerWorkspaceTest, DocumentPreviewsComeThroughTheServiceOnly)
 {
-    const QJsonObject customer = addCustomer({{"customerDisplayName", "Gulf Star Trading"}, {"trnNumber", "1"}});
+    const QJsonObject customer = addCustomer({{"customerDisplayName", "Gulf Star Trading"}, {"trnNumber", "100234567890003"}});
     const QString id = customer.value("_id").toString();
     QObject owner;
     sales::CustomerDocuments files(m_service, &owner);
@@ -189,7 +189,7 @@ TEST_F(CustomerWorkspaceTest, UnknownCustomerKeepsTheListRecordAndNeverFetchesOu
 TEST_F(CustomerWorkspaceTest, RowClickOpensTheWorkspaceBesideTheListOrInItsPlaceWhenNarrow)
 {
     addCustomer(
-        {{"customerDisplayName", "Al Noor Interiors"}, {"customerEmail", "finance@alnoor.ae"}, {"trnNumber", "1"}});
+        {{"customerDisplayName", "Al Noor Interiors"}, {"customerEmail", "finance@alnoor.ae"}, {"trnNumber", "100234567890003"}});
     sales::CustomersScreen screen(context());
     screen.resize(1200, 800);
     screen.show();
