@@ -1,5 +1,6 @@
 #include "server/app/Routes.h"
 
+#include "server/approvals/ApprovalHandlers.h"
 #include "server/auth/AccountHandlers.h"
 #include "server/auth/ProfileHandlers.h"
 #include "server/documents/DocumentKind.h"
@@ -86,6 +87,7 @@ void addRoutes(net::Router &router)
          orgs::imageBodyLimit(orgs::kStampBytes)},
         {"PATCH", "/api/organizations/:id/role-permissions", orgs::updateRolePermissions, Access::OrgInPath},
         {"PATCH", "/api/organizations/:id/roles", orgs::updateRoles, Access::OrgInPath},
+        {"PATCH", "/api/organizations/:id/approval-policies", approvals::updateApprovalPolicies, Access::OrgInPath},
         {"GET", "/api/organizations/:id/members", orgs::listMembers, Access::OrgInPath},
         {"PUT", "/api/organizations/:id/members/:userId/role", orgs::changeMemberRole, Access::OrgInPath},
         {"DELETE", "/api/organizations/:id/members/:userId", orgs::removeMember, Access::OrgInPath},
@@ -103,6 +105,10 @@ void addRoutes(net::Router &router)
         router.add(route);
     }
 
+    // Changes held for approval are carried out, once approved, by the runner of
+    // their document type, registered below beside the type's routes.
+    const auto desk = std::make_shared<approvals::Desk>();
+
     // Business records
     const auto customers = resources::addResource(router, Resource{.path = "customers",
                                                                    .kind = "customer",
@@ -112,6 +118,7 @@ void addRoutes(net::Router &router)
                                                                    .numberField = "customerCode",
                                                                    .prepare = sales::prepareCustomer,
                                                                    .complete = sales::completeCustomer});
+    desk->add(customers->kind, resources::heldRecords(customers));
     router.add({"GET", "/api/customers/getcustomers", resources::listRecords(customers), Access::Org});
     router.add({"POST", "/api/customers/addcustomers", resources::createRecord(customers), Access::Org});
 
@@ -188,6 +195,7 @@ void addRoutes(net::Router &router)
     router.add({"POST", "/api/invoices/:id/mail/:mailId/retry", sales::retryInvoiceMail, Access::Org});
     router.add({"POST", "/api/invoices/:id/public-link", sales::shareInvoice, Access::Org});
     router.add({"DELETE", "/api/invoices/:id/public-link", sales::revokeInvoiceLink, Access::Org});
+    desk->add("invoice", sales::heldInvoices());
 
     // Quotes, sales orders, purchase orders and bills: documents whose figures the
     // service computes and whose status moves only along their declared transitions.
@@ -199,12 +207,20 @@ void addRoutes(net::Router &router)
     };
     const auto &quoteKind = documents::documentKind("quote");
     const auto quotes = documents::addDocumentKind(router, quoteKind, withTokenKept(quoteKind));
+    desk->add(quoteKind.kind, documents::heldDocuments(quotes, quoteKind));
     for (const auto *kind : {"sales_order", "purchase_order"}) {
         const auto &declared = documents::documentKind(kind);
-        documents::addDocumentKind(router, declared, documents::resourceOf(declared));
+        const auto added = documents::addDocumentKind(router, declared, documents::resourceOf(declared));
+        desk->add(declared.kind, documents::heldDocuments(added, declared));
     }
     const auto &billKind = documents::documentKind("bill");
     const auto bills = documents::addDocumentKind(router, billKind, withTokenKept(billKind));
+    desk->add(billKind.kind, documents::heldDocuments(bills, billKind));
+
+    // Approvals
+    router.add({"GET", "/api/approvals", approvals::listApprovals, Access::Org});
+    router.add({"POST", "/api/approvals/:id/approve", approvals::approveRequest(desk), Access::Org});
+    router.add({"POST", "/api/approvals/:id/reject", approvals::rejectRequest(desk), Access::Org});
 
     // Exchange rates and the ledger
     router.add({"GET", "/api/exchange-rates", finance::listExchangeRates, Access::Org});

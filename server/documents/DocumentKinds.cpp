@@ -311,7 +311,8 @@ const std::vector<DocumentKind> &documentKinds()
          .transitions = {{"approve", {"draft"}, "approved"},
                          {"close", {"approved"}, "closed"},
                          {"void", {"draft", "approved"}, "void"}},
-         .posts = true},
+         .posts = true,
+         .serviceStatuses = {"approved"}},
         {.segment = "expenses",
          .kind = "expense",
          .module = "bills",
@@ -366,7 +367,8 @@ const std::vector<DocumentKind> &documentKinds()
          .totals = TotalsShape::Amount,
          .statuses = {"draft", "approved", "paid"},
          .transitions = {{"approve", {"draft"}, "approved"}, {"pay", {"approved"}, "paid"}},
-         .posts = true},
+         .posts = true,
+         .serviceStatuses = {"approved"}},
     };
     return kinds;
 }

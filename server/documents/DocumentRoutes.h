@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/approvals/Desk.h"
 #include "server/documents/DocumentKind.h"
 #include "server/resources/Resource.h"
 
@@ -17,6 +18,15 @@ resources::Resource recordsOf(const DocumentKind &kind);
 // The resource a kind is served as: its records, with the kind's figures
 // recomputed and its postings made on every save.
 resources::Resource resourceOf(const DocumentKind &kind);
+
+// The document as approval triggers weigh it: its total in the base currency
+// (422 for a foreign currency without a rate) and its party's name.
+approvals::Facts approvalFacts(store::Session &session, const DocumentKind &kind, const std::string &orgId,
+                               const QJsonObject &record);
+
+// Carries out approved changes of the kind's documents, and decided requests to
+// approve one (the kind's "approve" move, or its "reject" move when it has one).
+approvals::Runner heldDocuments(std::shared_ptr<const resources::Resource> resource, const DocumentKind &kind);
 
 // Adds the kind's routes — the engine's five and PATCH /api/<segment>/:id/status,
 // which moves the document along one of its declared transitions as a

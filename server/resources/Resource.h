@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/approvals/Policies.h"
+
 #include <QJsonObject>
 
 #include <cstdint>
@@ -49,6 +51,10 @@ struct Resource {
     // already merged) just before it is written, in the same transaction: the
     // service's own figures, and what a change of status books.
     std::function<void(const Change &, QJsonObject &record)> complete{};
+    // What approval triggers test on a record about to be saved (amount in the base
+    // currency, party); without it, the record's name.
+    std::function<approvals::Facts(store::Session &, const std::string &orgId, const QJsonObject &record)>
+        approvalFacts{};
 };
 
 } // namespace tamarel::server::resources

@@ -48,6 +48,33 @@ void announce(net::Context &context, const Resource &resource)
     }
 }
 
+approvals::Facts namedFacts(const QJsonObject &record)
+{
+    for (const auto *field : {"customerDisplayName", "vendorDisplayName", "displayName", "name", "companyName"}) {
+        const auto name = record.value(QLatin1String(field)).toString().trimmed();
+        if (!name.isEmpty()) {
+            return {.name = ss(name), .title = ss(name)};
+        }
+    }
+    return {};
+}
+
+// A change of the resource as the approval engine weighs it: `record` is the
+// record as it would be saved, `payload` what is held and applied later.
+approvals::Change changeOf(store::Session &session, const Resource &resource, const std::string &orgId,
+                           const char *action, const QJsonObject &record, QJsonObject payload,
+                           const store::Document *current)
+{
+    return {.module = resource.module,
+            .action = action,
+            .targetId = current ? current->id : std::string(),
+            .targetVersion = current ? current->version : 0,
+            .payload = std::move(payload),
+            .facts = [&session, &resource, &orgId, record] {
+                return resource.approvalFacts ? resource.approvalFacts(session, orgId, record) : namedFacts(record);
+            }};
+}
+
 } // namespace
 
 std::int64_t limitOf(const net::Context &context, std::int64_t fallback)
@@ -178,13 +205,23 @@ net::Handler createRecord(std::shared_ptr<const Resource> resource)
         const auto now = services.clock.nowMs();
         const auto fields = withoutServiceFields(*resource, context.body());
         requireFields(*resource, fields, true);
+        std::optional<approvals::Outcome> held;
         const auto record = services.db.write([&](store::Session &session) {
             auto prepared = fields;
             if (resource->prepare) {
                 resource->prepare(session, context.orgId(), prepared);
             }
+            held = approvals::holdIfRequired(
+                session, approvals::askerOf(context),
+                changeOf(session, *resource, context.orgId(), "create", prepared, prepared, nullptr));
+            if (held) {
+                return QJsonObject{};
+            }
             return insertRecord(session, *resource, context.orgId(), context.user().userId, prepared, now);
         });
+        if (held) {
+            return approvals::answerHeld(context, *held);
+        }
         announce(context, *resource);
         return net::created(record);
     };
@@ -200,15 +237,35 @@ net::Handler updateRecord(std::shared_ptr<const Resource> resource)
         const auto sentVersion = versionOf(body);
         const auto changes = withoutServiceFields(*resource, body);
         requireFields(*resource, changes, false);
+        std::optional<approvals::Outcome> held;
         const auto record = services.db.write([&](store::Session &session) {
-            requireOnRecord(context, *resource, Action::Edit, found(session, *resource, context));
+            auto current = found(session, *resource, context);
+            requireOnRecord(context, *resource, Action::Edit, current);
             auto prepared = changes;
             if (resource->prepare) {
                 resource->prepare(session, context.orgId(), prepared);
             }
+            // A held edit is tied to the version it was made from, so approving it
+            // later never overwrites newer work.
+            if (sentVersion.isDouble()) {
+                current.version = static_cast<std::int64_t>(sentVersion.toDouble());
+            }
+            auto merged = recordOf(current);
+            for (auto it = prepared.begin(); it != prepared.end(); ++it) {
+                merged.insert(it.key(), it.value());
+            }
+            held = approvals::holdIfRequired(
+                session, approvals::askerOf(context),
+                changeOf(session, *resource, context.orgId(), "update", merged, prepared, &current));
+            if (held) {
+                return QJsonObject{};
+            }
             return mergeRecord(session, *resource, context.orgId(), context.user().userId, context.param("id"),
                                prepared, sentVersion, now);
         });
+        if (held) {
+            return approvals::answerHeld(context, *held);
+        }
         announce(context, *resource);
         return net::ok(record);
     };
@@ -218,13 +275,52 @@ net::Handler deleteRecord(std::shared_ptr<const Resource> resource)
 {
     return [resource](net::Context &context) {
         orgs::requireRight(context.membership(), resource->module, Action::Delete);
+        std::optional<approvals::Outcome> held;
         context.services().db.write([&](store::Session &session) {
-            requireOnRecord(context, *resource, Action::Delete, found(session, *resource, context));
-            store::deleteDocument(session, context.orgId(), resource->kind, context.param("id"));
+            const auto current = found(session, *resource, context);
+            requireOnRecord(context, *resource, Action::Delete, current);
+            const auto record = recordOf(current);
+            held = approvals::holdIfRequired(
+                session, approvals::askerOf(context),
+                changeOf(session, *resource, context.orgId(), "delete", record, record, &current));
+            if (!held) {
+                store::deleteDocument(session, context.orgId(), resource->kind, context.param("id"));
+            }
         });
+        if (held) {
+            return approvals::answerHeld(context, *held);
+        }
         announce(context, *resource);
         return net::ok(QJsonObject{{"_id", qs(context.param("id"))}}, "Deleted");
     };
+}
+
+approvals::Runner heldRecords(std::shared_ptr<const Resource> resource)
+{
+    auto apply = [resource](store::Session &session, const approvals::Request &request,
+                            const approvals::Asker &decider) {
+        auto payload = request.body.value("payload").toObject();
+        if (request.action == "delete") {
+            const auto current = store::findDocument(session, request.orgId, resource->kind, request.targetId);
+            if (!current) {
+                throw ApiError::notFound();
+            }
+            if (current->version != request.targetVersion) {
+                throw ApiError::conflict("This record was changed by someone else. Reload it and try again.");
+            }
+            store::deleteDocument(session, request.orgId, resource->kind, request.targetId);
+            return QJsonObject{};
+        }
+        if (resource->prepare) {
+            resource->prepare(session, request.orgId, payload);
+        }
+        if (request.action == "create") {
+            return insertRecord(session, *resource, request.orgId, request.requestedBy, payload, decider.now);
+        }
+        return mergeRecord(session, *resource, request.orgId, request.requestedBy, request.targetId, payload,
+                           static_cast<double>(request.targetVersion), decider.now);
+    };
+    return {.apply = apply, .numberField = resource->numberField, .realtimeTypes = {resource->realtimeType}};
 }
 
 std::shared_ptr<const Resource> addResource(net::Router &router, Resource declaration)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/approvals/Desk.h"
 #include "server/net/Router.h"
 #include "server/resources/Resource.h"
 #include "server/store/Session.h"
@@ -33,6 +34,9 @@ QJsonObject mergeRecord(store::Session &session, const Resource &resource, const
 std::int64_t limitOf(const net::Context &context, std::int64_t fallback);
 // The `version` a body names: undefined, or a number (else 400).
 QJsonValue versionOf(const QJsonObject &body);
+
+// Carries out approved creates, updates and deletes of the resource's records.
+approvals::Runner heldRecords(std::shared_ptr<const Resource> resource);
 
 // GET and POST /api/<path>, GET, PUT and DELETE /api/<path>/:id, all organization-scoped.
 std::shared_ptr<const Resource> addResource(net::Router &router, Resource resource);

@@ -1,9 +1,11 @@
 #include "server/sales/InvoiceHandlers.h"
 
+#include "server/approvals/Engine.h"
 #include "server/core/ApiError.h"
 #include "server/core/Clock.h"
 #include "server/core/Config.h"
 #include "server/core/Json.h"
+#include "server/documents/DocumentRoutes.h"
 #include "server/finance/ExchangeRates.h"
 #include "server/mail/MailOutbox.h"
 #include "server/mail/Mailer.h"
@@ -185,11 +187,23 @@ net::HttpResponse createInvoice(net::Context &context)
     orgs::requireRight(context.membership(), "invoices", Action::Add);
     auto fields = withoutServiceFields(context.body());
     const auto actor = actorOf(context);
+    std::optional<approvals::Outcome> held;
     const auto record = context.services().db.write([&](store::Session &session) {
         auto draft = fields;
         prepare(session, actor, draft);
+        held =
+            approvals::holdIfRequired(session, approvals::askerOf(context),
+                                      {.module = "invoices", .action = "create", .payload = fields, .facts = [&] {
+                                           return documents::approvalFacts(session, invoiceKind(), actor.orgId, draft);
+                                       }});
+        if (held) {
+            return QJsonObject{};
+        }
         return insertInvoice(session, actor, draft);
     });
+    if (held) {
+        return approvals::answerHeld(context, *held);
+    }
     const bool issued = text(record, "status") == "unpaid";
     announce(context, issued);
     return net::created(shown(record, today(context)), issued ? "Invoice issued" : "Draft saved");
@@ -201,6 +215,7 @@ net::HttpResponse updateInvoice(net::Context &context)
     const auto sentVersion = resources::versionOf(context.body());
     const auto changes = withoutServiceFields(context.body());
     const auto actor = actorOf(context);
+    std::optional<approvals::Outcome> held;
     const auto record = context.services().db.write([&](store::Session &session) {
         auto stored = loadInvoice(session, actor.orgId, context.param("id"));
         requireOn(context, Action::Edit, stored.record);
@@ -210,13 +225,27 @@ net::HttpResponse updateInvoice(net::Context &context)
             merged.insert(it.key(), it.value());
         }
         prepare(session, actor, merged);
+        const auto expected =
+            sentVersion.isDouble() ? static_cast<std::int64_t>(sentVersion.toDouble()) : stored.version;
+        held = approvals::holdIfRequired(
+            session, approvals::askerOf(context),
+            {.module = "invoices",
+             .action = "update",
+             .targetId = context.param("id"),
+             .targetVersion = expected,
+             .payload = changes,
+             .facts = [&] { return documents::approvalFacts(session, invoiceKind(), actor.orgId, merged); }});
+        if (held) {
+            return QJsonObject{};
+        }
         if (text(merged, "status") == "unpaid") {
             issue(session, actor, merged);
         }
-        const auto expected =
-            sentVersion.isDouble() ? static_cast<std::int64_t>(sentVersion.toDouble()) : stored.version;
         return saveInvoice(session, actor, merged, stored.createdAt, expected);
     });
+    if (held) {
+        return approvals::answerHeld(context, *held);
+    }
     const bool issued = text(record, "status") == "unpaid";
     announce(context, issued);
     return net::ok(shown(record, today(context)), issued ? "Invoice issued" : "Draft saved");
@@ -439,6 +468,38 @@ net::HttpResponse revokeInvoiceLink(net::Context &context)
                   [](store::Session &, const Actor &, QJsonObject &invoice) { invoice.remove("publicToken"); });
     announce(context, false);
     return net::ok(QJsonObject{{"_id", qs(context.param("id"))}}, "Public link revoked");
+}
+
+approvals::Runner heldInvoices()
+{
+    auto apply = [](store::Session &session, const approvals::Request &request, const approvals::Asker &decider) {
+        const Actor requester{request.orgId, request.requestedBy, decider.now};
+        const auto payload = request.body.value("payload").toObject();
+        if (request.action == "create") {
+            auto draft = payload;
+            prepare(session, requester, draft);
+            return insertInvoice(session, requester, draft);
+        }
+        auto stored = loadInvoice(session, request.orgId, request.targetId);
+        if (stored.version != request.targetVersion) {
+            throw ApiError::conflict("This invoice was changed by someone else. Reload it and try again.");
+        }
+        if (text(stored.record, "status") != "draft") {
+            throw ApiError::unprocessable("Only a draft invoice can be edited");
+        }
+        auto merged = stored.record;
+        for (auto it = payload.begin(); it != payload.end(); ++it) {
+            merged.insert(it.key(), it.value());
+        }
+        prepare(session, requester, merged);
+        if (text(merged, "status") == "unpaid") {
+            issue(session, requester, merged);
+        }
+        return saveInvoice(session, requester, merged, stored.createdAt, stored.version);
+    };
+    return {.apply = apply,
+            .numberField = "invoiceNumber",
+            .realtimeTypes = {"invoices_updated", "journal_entries_updated", "stocks_updated"}};
 }
 
 } // namespace tamarel::server::sales

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/approvals/Desk.h"
 #include "server/net/Http.h"
 
 namespace tamarel::server::net {
@@ -12,6 +13,10 @@ net::HttpResponse listInvoices(net::Context &context);  // GET /api/invoices: `d
 net::HttpResponse getInvoice(net::Context &context);    // GET /api/invoices/:id
 net::HttpResponse createInvoice(net::Context &context); // POST /api/invoices: a draft, or issued with "unpaid"
 net::HttpResponse updateInvoice(net::Context &context); // PUT /api/invoices/:id: drafts only
+// Carries out approved creates and edits of invoices as their requester would
+// have: a create takes its number then; an edit applies only to the draft it was
+// made from (409 once the invoice changed).
+approvals::Runner heldInvoices();
 // PATCH /api/invoices/:id/status {status}: "unpaid" issues a draft, "void" voids.
 net::HttpResponse changeInvoiceStatus(net::Context &context);
 net::HttpResponse voidInvoice(net::Context &context);      // PATCH /api/invoices/:id/void {reason}

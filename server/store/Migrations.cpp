@@ -385,6 +385,40 @@ const std::vector<Migration> &migrations()
              "CREATE INDEX stock_adjustments_item ON stock_adjustments(org_id, item_id, created_at)",
              "CREATE INDEX stock_adjustments_recent ON stock_adjustments(org_id, created_at)",
          }},
+        // Changes held for approval, with the change itself in the body, and each
+        // approver's decision per step (one per user and step, so a quorum counts
+        // distinct people).
+        {60,
+         {
+             R"(CREATE TABLE approval_requests (
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  id TEXT NOT NULL,
+                  doc_type TEXT NOT NULL,
+                  module TEXT NOT NULL,
+                  action TEXT NOT NULL,
+                  target_id TEXT NOT NULL DEFAULT '',
+                  target_version BIGINT NOT NULL DEFAULT 0,
+                  status TEXT NOT NULL,
+                  current_step BIGINT NOT NULL DEFAULT 0,
+                  requested_by_key TEXT NOT NULL,
+                  requested_by TEXT NOT NULL,
+                  body {json} NOT NULL,
+                  version BIGINT NOT NULL,
+                  created_at BIGINT NOT NULL,
+                  updated_at BIGINT NOT NULL,
+                  PRIMARY KEY (org_id, id)))",
+             "CREATE INDEX approval_requests_status ON approval_requests(org_id, status, created_at)",
+             R"(CREATE TABLE approval_decisions (
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  request_id TEXT NOT NULL,
+                  step BIGINT NOT NULL,
+                  user_key TEXT NOT NULL,
+                  user_id TEXT NOT NULL,
+                  verdict TEXT NOT NULL,
+                  note TEXT NOT NULL DEFAULT '',
+                  decided_at BIGINT NOT NULL,
+                  PRIMARY KEY (org_id, request_id, step, user_key)))",
+         }},
     };
     return list;
 }
