@@ -45,6 +45,7 @@ net::ServerOptions serverOptions(const Config &config, unsigned workers)
     options.tlsKey = config.tlsKey;
     options.ioThreads = ioThreads(config);
     options.workerThreads = workers;
+    options.connectionsPerAddress = config.connectionsPerAddress;
     return options;
 }
 

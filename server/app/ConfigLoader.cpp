@@ -61,6 +61,16 @@ void parseThreads(Config &config, const std::string &value)
     config.threads = threads;
 }
 
+void parseConnectionsPerAddress(Config &config, const std::string &value)
+{
+    unsigned count = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (ec != std::errc{} || end != value.data() + value.size() || count > 100000) {
+        throw ConfigError("--connections-per-address wants a number from 0 to 100000");
+    }
+    config.connectionsPerAddress = count;
+}
+
 const std::vector<Setting> &settings()
 {
     static const std::vector<Setting> list = {
@@ -92,6 +102,9 @@ const std::vector<Setting> &settings()
         {"--otp", "TAMAREL_OTP", "on|off: e-mail a one-time code to sign in from an unknown device (default on)",
          parseOtp},
         {"--threads", "TAMAREL_THREADS", "io threads (default: one per hardware thread)", parseThreads},
+        {"--connections-per-address", "TAMAREL_CONNECTIONS_PER_ADDRESS",
+         "connections one remote address may hold at once; loopback is not counted (default 64, 0: no limit)",
+         parseConnectionsPerAddress},
     };
     return list;
 }

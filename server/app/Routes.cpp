@@ -257,7 +257,11 @@ void addRoutes(net::Router &router)
     for (const auto *kind : {&render::invoicePublicKind(), &render::quotePublicKind(), &render::billPublicKind()}) {
         const auto api = "/api/" + kind->printed.segment + "/public/:token";
         router.add({"GET", api, render::publicRecord(*kind), Access::Public});
-        router.add({"GET", api + "/pdf", render::publicPdf(*kind), Access::Public});
+        router.add({.method = "GET",
+                    .pattern = api + "/pdf",
+                    .handler = render::publicPdf(*kind),
+                    .access = Access::Public,
+                    .runs = net::Runs::OnRenderers});
         router.add(
             {"GET", "/" + kind->printed.filePrefix + "/public/:token", render::publicPage(*kind), Access::Public});
     }

@@ -28,7 +28,8 @@ struct Config {
     std::string publicSiteUrl = "https://tamarel.ae";
     std::string publicViewerUrl = "https://view.tamarel.ae";
     bool otp = true;
-    unsigned threads = 0; // 0: one per hardware thread
+    unsigned threads = 0;                // 0: one per hardware thread
+    unsigned connectionsPerAddress = 64; // 0: no limit; loopback callers are not counted
 };
 
 } // namespace tamarel::server

@@ -51,7 +51,12 @@ Dispatcher::Plan Dispatcher::plan(std::string_view method, std::string_view targ
     if (!found.route) {
         return {};
     }
-    return {found.route->bodyLimit, found.route->readOnly && services_.db.readsNeverWait()};
+    const auto &route = *found.route;
+    auto runs = route.runs;
+    if (runs == Runs::AtOnce && !(route.readOnly && services_.db.readsNeverWait())) {
+        runs = Runs::OnWorkers;
+    }
+    return {route.bodyLimit, runs};
 }
 
 HttpResponse Dispatcher::handle(const HttpRequest &request) const

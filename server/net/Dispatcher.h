@@ -34,11 +34,11 @@ public:
 
     HttpResponse handle(const HttpRequest &request) const;
     // What a session needs once the header names the route: the body limit, and
-    // whether to answer on its own thread (a read-only route on a database whose
-    // reads never wait) rather than hand the request to the worker pool.
+    // the threads that answer it (its own io thread only for a quick read on a
+    // database whose reads never wait).
     struct Plan {
         std::size_t bodyLimit = kDefaultBodyLimit;
-        bool atOnce = false;
+        Runs runs = Runs::OnWorkers;
     };
     Plan plan(std::string_view method, std::string_view target) const;
     std::optional<Principal> authenticate(std::string_view token) const;

@@ -22,9 +22,11 @@ public:
     static constexpr bool kTls = std::is_same_v<Stream, TlsStream>;
 
     template <class... StreamArgs>
-    HttpSession(Server::State &state, std::size_t lane, std::string remote, StreamArgs &&...streamArgs)
+    HttpSession(Server::State &state, std::size_t lane, AddressQuota::Hold hold, std::string remote,
+                StreamArgs &&...streamArgs)
         : state_(state)
         , lane_(lane)
+        , hold_(std::move(hold))
         , remote_(std::move(remote))
         , stream_(std::forward<StreamArgs>(streamArgs)...)
     {
@@ -99,10 +101,10 @@ private:
         }
         auto &header = parser_->get();
         upgrade_ = websocket::is_upgrade(header);
-        const auto plan = upgrade_ ? Dispatcher::Plan{0, false}
+        const auto plan = upgrade_ ? Dispatcher::Plan{0, Runs::OnWorkers}
                                    : state_.dispatcher.plan(sv(header.method_string()), sv(header.target()));
         const auto limit = plan.bodyLimit;
-        atOnce_ = plan.atOnce;
+        runs_ = plan.runs;
         // Refused on the declared length, before a byte of the body is read.
         if (const auto length = parser_->content_length(); length && *length > limit) {
             return refuse(413, "The request body is too large");
@@ -151,15 +153,23 @@ private:
         request.remoteAddress = remote_;
         keepAlive_ = message.keep_alive();
         version_ = message.version();
-        if (atOnce_) {
+        switch (runs_) {
+        case Runs::AtOnce:
             return write(state_.dispatcher.handle(request));
+        case Runs::OnRenderers:
+            return answerOn(state_.renderers, std::move(request));
+        case Runs::OnWorkers:
+            return answerOn(state_.workers, std::move(request));
         }
-        asio::post(
-            state_.workers, [self = this->shared_from_this(), request = std::move(request), guard = work()]() mutable {
-                auto response = self->state_.dispatcher.handle(request);
-                asio::post(self->stream_.get_executor(),
-                           [self, response = std::move(response)]() mutable { self->write(std::move(response)); });
-            });
+    }
+
+    void answerOn(asio::thread_pool &pool, HttpRequest request)
+    {
+        asio::post(pool, [self = this->shared_from_this(), request = std::move(request), guard = work()]() mutable {
+            auto response = self->state_.dispatcher.handle(request);
+            asio::post(self->stream_.get_executor(),
+                       [self, response = std::move(response)]() mutable { self->write(std::move(response)); });
+        });
     }
 
     void upgrade()
@@ -185,7 +195,7 @@ private:
                            if (!user || self->state_.stopping) {
                                return self->refuse(401, "Your session has expired. Please log in again.");
                            }
-                           std::make_shared<WebSocketSession<Stream>>(self->state_, self->lane_,
+                           std::make_shared<WebSocketSession<Stream>>(self->state_, self->lane_, self->hold_,
                                                                       std::move(self->stream_), std::move(*user))
                                ->accept(std::move(message));
                        });
@@ -255,6 +265,7 @@ private:
 
     Server::State &state_;
     std::size_t lane_;
+    AddressQuota::Hold hold_;
     std::string remote_;
     Stream stream_;
     beast::flat_buffer buffer_;
@@ -267,7 +278,7 @@ private:
     bool refused_ = false;
     bool waiting_ = false;
     bool firstRequest_ = true;
-    bool atOnce_ = false;
+    Runs runs_ = Runs::OnWorkers;
 };
 
 } // namespace tamarel::server::net

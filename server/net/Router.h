@@ -22,6 +22,13 @@ using Handler = std::function<HttpResponse(Context &)>;
 // (/api/organizations/:id/..., called without X-Org-ID).
 enum class Access { Public, User, Org, OrgInPath };
 
+// Which threads run a handler. Handlers wait on the database, so they run on the
+// worker pool. A read of one record may be answered on the connection's io thread
+// where reads never wait: it is over before a realtime notice would notice. Public
+// documents rendered for anyone holding a link run on a small pool of their own,
+// so a burst of them never takes the workers from signed-in users.
+enum class Runs { OnWorkers, AtOnce, OnRenderers };
+
 struct Route {
     std::string method;
     std::string pattern; // "/api/organizations/:id/members": literal segments and :params
@@ -32,6 +39,7 @@ struct Route {
     // effect, so it may run again on a retry: it shares the read transaction that
     // admitted the caller instead of opening its own.
     bool readOnly = false;
+    Runs runs = Runs::OnWorkers;
 };
 
 using PathParams = std::vector<std::pair<std::string, std::string>>;

@@ -26,6 +26,25 @@ unsigned workerCount(const ServerOptions &options)
     return std::max(4u, ioThreadCount(options) * 2);
 }
 
+unsigned renderCount(const ServerOptions &options)
+{
+    if (options.renderThreads != 0) {
+        return options.renderThreads;
+    }
+    return std::max(1u, ioThreadCount(options) / 2);
+}
+
+// Out of descriptors (ours or the system's), or of the kernel memory a socket
+// needs: the pending connection stays in the backlog, and accepting again at
+// once would fail the same way, round after round.
+bool outOfResources(const beast::error_code &ec)
+{
+    return ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space || ec == asio::error::no_memory ||
+           ec == beast::error_code(ENFILE, asio::error::get_system_category());
+}
+
+constexpr std::chrono::milliseconds kAcceptPause{100};
+
 std::vector<std::unique_ptr<asio::io_context>> ioLanes(const ServerOptions &options)
 {
     std::vector<std::unique_ptr<asio::io_context>> lanes;
@@ -53,7 +72,10 @@ Server::State::State(ServerOptions opts, const Dispatcher &dispatcherRef, Hub &h
     , hub(hubRef)
     , lanes(ioLanes(options))
     , acceptor(*lanes.front())
+    , acceptPause(*lanes.front())
+    , quota(options.connectionsPerAddress)
     , workers(workerCount(options))
+    , renderers(renderCount(options))
 {
 }
 
@@ -78,31 +100,62 @@ std::size_t Server::State::nextLane()
 
 namespace {
 
+void serve(Server::State &state, std::size_t lane, PlainStream::socket_type socket)
+{
+    beast::error_code peerEc;
+    const auto peer = socket.remote_endpoint(peerEc);
+    if (peerEc) {
+        return;
+    }
+    auto hold = state.quota.take(peer.address().to_string(), peer.address().is_loopback());
+    if (!hold) {
+        // Closed at once: answering would spend on the caller what the limit saves.
+        socket.close(peerEc);
+        return;
+    }
+    // Notices are small and come in bursts (an invoice change sends three):
+    // without this, each one after the first waits for the client's
+    // acknowledgement of the one before.
+    socket.set_option(tcp::no_delay(true), peerEc);
+    auto remote = peer.address().to_string();
+    if (state.tls) {
+        std::make_shared<HttpSession<TlsStream>>(state, lane, std::move(*hold), std::move(remote), std::move(socket),
+                                                 *state.tls)
+            ->run();
+    } else {
+        std::make_shared<HttpSession<PlainStream>>(state, lane, std::move(*hold), std::move(remote), std::move(socket))
+            ->run();
+    }
+}
+
+void acceptNext(Server::State &state);
+
+void acceptAfterPause(Server::State &state)
+{
+    state.acceptPause.expires_after(kAcceptPause);
+    state.acceptPause.async_wait([&state](beast::error_code ec) {
+        if (!ec && !state.stopping) {
+            acceptNext(state);
+        }
+    });
+}
+
 void acceptNext(Server::State &state)
 {
     const auto lane = state.nextLane();
-    state.acceptor.async_accept(state.lanes[lane]->get_executor(), [&state, lane](beast::error_code ec,
-                                                                                  PlainStream::socket_type socket) {
-        if (ec == asio::error::operation_aborted || state.stopping) {
-            return;
-        }
-        if (!ec) {
-            beast::error_code peerEc;
-            // Notices are small and come in bursts (an invoice change sends three):
-            // without this, each one after the first waits for the client's
-            // acknowledgement of the one before.
-            socket.set_option(tcp::no_delay(true), peerEc);
-            const auto peer = socket.remote_endpoint(peerEc);
-            std::string remote = peerEc ? std::string() : peer.address().to_string();
-            if (state.tls) {
-                std::make_shared<HttpSession<TlsStream>>(state, lane, std::move(remote), std::move(socket), *state.tls)
-                    ->run();
-            } else {
-                std::make_shared<HttpSession<PlainStream>>(state, lane, std::move(remote), std::move(socket))->run();
-            }
-        }
-        acceptNext(state);
-    });
+    state.acceptor.async_accept(state.lanes[lane]->get_executor(),
+                                [&state, lane](beast::error_code ec, PlainStream::socket_type socket) {
+                                    if (ec == asio::error::operation_aborted || state.stopping) {
+                                        return;
+                                    }
+                                    if (outOfResources(ec)) {
+                                        return acceptAfterPause(state);
+                                    }
+                                    if (!ec) {
+                                        serve(state, lane, std::move(socket));
+                                    }
+                                    acceptNext(state);
+                                });
 }
 
 void beginStop(Server::State &state)
@@ -113,6 +166,7 @@ void beginStop(Server::State &state)
     asio::post(*state.lanes.front(), [&state] {
         beast::error_code ec;
         state.acceptor.close(ec);
+        state.acceptPause.cancel();
         if (state.signals) {
             state.signals->cancel(ec);
         }
@@ -202,6 +256,7 @@ void Server::wait()
         }
     }
     state_->workers.join();
+    state_->renderers.join();
 }
 
 void Server::stop()

@@ -18,6 +18,10 @@ struct ServerOptions {
     std::filesystem::path tlsKey;
     unsigned ioThreads = 0;     // 0: one per hardware thread
     unsigned workerThreads = 0; // handlers block on the database: 0 means twice the io threads, at least 4
+    unsigned renderThreads = 0; // public documents: 0 means half the io threads, at least 1
+    // Connections one remote address may hold at once (loopback callers are not
+    // counted); 0: no limit.
+    unsigned connectionsPerAddress = 64;
     bool handleSignals = false; // SIGTERM and SIGINT stop the server gracefully
     std::chrono::seconds headerTimeout{15};
     std::chrono::seconds idleTimeout{60};

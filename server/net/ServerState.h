@@ -3,6 +3,7 @@
 // Internal to the net module: the Beast and Asio side of Server, shared by the sessions.
 #include <utility>
 
+#include "server/net/AddressQuota.h"
 #include "server/net/Dispatcher.h"
 #include "server/net/Hub.h"
 #include "server/net/Server.h"
@@ -66,8 +67,12 @@ struct Server::State {
     std::atomic<std::size_t> laneTurn{0};
     std::optional<ssl::context> tls;
     tcp::acceptor acceptor;
+    // Waits before accepting again when the process is out of descriptors.
+    asio::steady_timer acceptPause;
+    AddressQuota quota;
     std::optional<asio::signal_set> signals;
     asio::thread_pool workers;
+    asio::thread_pool renderers;
     std::vector<std::thread> ioThreads;
     std::atomic<bool> stopping{false};
     std::mutex mutex;

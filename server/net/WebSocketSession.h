@@ -15,9 +15,10 @@ public:
     // its client reconnects and reloads.
     static constexpr std::size_t kMaxQueued = 1024;
 
-    WebSocketSession(Server::State &state, std::size_t lane, Stream &&stream, Principal user)
+    WebSocketSession(Server::State &state, std::size_t lane, AddressQuota::Hold hold, Stream &&stream, Principal user)
         : state_(state)
         , lane_(lane)
+        , hold_(std::move(hold))
         , ws_(std::move(stream))
         , user_(std::move(user))
         , expiry_(ws_.get_executor())
@@ -146,6 +147,7 @@ private:
 
     Server::State &state_;
     std::size_t lane_;
+    AddressQuota::Hold hold_;
     websocket::stream<Stream> ws_;
     Principal user_;
     asio::steady_timer expiry_;

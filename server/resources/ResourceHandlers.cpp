@@ -338,7 +338,8 @@ std::shared_ptr<const Resource> addResource(net::Router &router, Resource declar
                 .pattern = item,
                 .handler = getRecord(resource),
                 .access = net::Access::Org,
-                .readOnly = true});
+                .readOnly = true,
+                .runs = net::Runs::AtOnce});
     router.add({"PUT", item, updateRecord(resource), net::Access::Org});
     router.add({"DELETE", item, deleteRecord(resource), net::Access::Org});
     return resource;
