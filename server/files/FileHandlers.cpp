@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <stdexcept>
 
 namespace tamarel::server::files {
 
@@ -93,6 +94,11 @@ net::HttpResponse serve(net::Context &context, const std::string &id)
         context.services().db.read([&](store::Session &session) { return findFile(session, context.orgId(), id); });
     if (!file) {
         throw ApiError::notFound("Document not found");
+    }
+    if (file->bytes.size() != static_cast<std::size_t>(file->size)) {
+        // Damaged in storage: a part of a file must never pass for the whole of it.
+        throw std::runtime_error("stored document " + id + " reads back " + std::to_string(file->bytes.size()) +
+                                 " bytes of " + std::to_string(file->size));
     }
     const bool shown = std::find(kShownTypes.begin(), kShownTypes.end(), file->contentType) != kShownTypes.end();
     net::HttpResponse response;

@@ -3,7 +3,7 @@
 #include "server/core/ApiError.h"
 #include "server/net/Context.h"
 #include "server/orgs/Rights.h"
-#include "server/render/PdfRenderer.h"
+#include "server/render/PdfCache.h"
 #include "server/resources/Records.h"
 #include "server/store/Database.h"
 #include "server/store/Documents.h"
@@ -15,6 +15,7 @@ net::Handler printedFile(const PrintedKind &kind, Disposition disposition)
     return [&kind, disposition](net::Context &context) {
         const auto &member = context.membership();
         orgs::requireRight(member, kind.module, orgs::Action::View);
+        std::string key;
         const auto job = context.services().db.read([&](store::Session &session) {
             const auto document = store::findDocument(session, context.orgId(), kind.kind, context.param("id"));
             if (!document) {
@@ -22,9 +23,11 @@ net::Handler printedFile(const PrintedKind &kind, Disposition disposition)
             }
             orgs::requireRight(member, kind.module, orgs::Action::View,
                                orgs::RecordOwnership{context.user().userId, document->owner.value_or("")});
-            return kind.printJob(session, context.orgId(), resources::recordOf(*document));
+            const auto record = resources::recordOf(*document);
+            key = documentKey(kind.kind, context.orgId(), record);
+            return kind.printJob(session, context.orgId(), record);
         });
-        return pdfResponse(renderPdf(job.document, job.stationery), kind.filePrefix, job.document.number, disposition);
+        return pdfResponse(printedPdf(key, job), kind.filePrefix, job.document.number, disposition);
     };
 }
 

@@ -4,7 +4,7 @@
 #include "server/core/Json.h"
 #include "server/net/Context.h"
 #include "server/net/Reply.h"
-#include "server/render/PdfRenderer.h"
+#include "server/render/PdfCache.h"
 #include "server/render/PrintHandlers.h"
 #include "server/store/Database.h"
 
@@ -152,11 +152,13 @@ net::Handler publicRecord(const PublicKind &kind)
 net::Handler publicPdf(const PublicKind &kind)
 {
     return [&kind](net::Context &context) {
+        std::string key;
         const auto job = context.services().db.read([&](store::Session &session) {
             const auto shared = requireShared(session, kind, context.param("token"));
+            key = documentKey(kind.printed.kind, shared.orgId, shared.record);
             return kind.printed.printJob(session, shared.orgId, shared.record);
         });
-        auto response = pdfResponse(renderPdf(job.document, job.stationery), kind.printed.filePrefix,
+        auto response = pdfResponse(printedPdf(key, job), kind.printed.filePrefix,
                                     job.document.number, Disposition::Inline);
         // Only the portal page of this service may frame it.
         response.headers.emplace_back("Content-Security-Policy", "frame-ancestors 'self'");
