@@ -6,6 +6,7 @@
 #include "server/auth/PasswordHasher.h"
 #include "server/auth/Throttle.h"
 #include "server/auth/TokenSigner.h"
+#include "server/backups/BackupSchedule.h"
 #include "server/core/Clock.h"
 #include "server/core/Services.h"
 #include "server/mail/Mailer.h"
@@ -64,6 +65,7 @@ struct Application::Parts {
         , hasher(ioThreads(config))
         , throttle(clock, *db)
         , mailer(config, *db, clock)
+        , backups(*db, clock)
         , hub(
               [this](const std::string &orgId) {
                   return db->read([&](store::Session &session) { return orgs::memberKeys(session, orgId); });
@@ -89,6 +91,7 @@ struct Application::Parts {
     auth::PasswordHasher hasher;
     auth::Throttle throttle;
     mail::Mailer mailer;
+    backups::BackupSchedule backups;
     net::Hub hub;
     // Other processes on the same PostgreSQL database; none on SQLite.
     std::unique_ptr<store::NoticeChannel> notices;
@@ -128,7 +131,11 @@ std::uint16_t Application::start(bool handleSignals)
     auto options = serverOptions(parts_->config, parts_->workers);
     options.handleSignals = handleSignals;
     parts_->server = std::make_unique<net::Server>(std::move(options), parts_->dispatcher, parts_->hub);
-    return parts_->server->start();
+    const auto port = parts_->server->start();
+    if (parts_->config.scheduledBackups) {
+        parts_->backups.start();
+    }
+    return port;
 }
 
 void Application::wait()

@@ -1,8 +1,10 @@
 #include "server/app/Routes.h"
 
+#include "server/app/Health.h"
 #include "server/approvals/ApprovalHandlers.h"
 #include "server/auth/AccountHandlers.h"
 #include "server/auth/ProfileHandlers.h"
+#include "server/backups/BackupHandlers.h"
 #include "server/documents/DocumentKind.h"
 #include "server/documents/DocumentRoutes.h"
 #include "server/files/FileHandlers.h"
@@ -51,6 +53,8 @@ void addRoutes(net::Router &router)
 {
     using resources::Resource;
     const net::Route routes[] = {
+        {"GET", "/api/health", health, Access::Public},
+
         // Accounts
         {"POST", "/api/auth/signup", auth::signUp, Access::Public},
         {"POST", "/api/auth/signin", auth::signIn, Access::Public},
@@ -100,6 +104,10 @@ void addRoutes(net::Router &router)
         {"GET", "/api/org/settings", orgs::getSettings, Access::Org},
         {"PUT", "/api/org/settings", orgs::updateSettings, Access::Org},
         {"GET", "/api/org/numbering/preview", resources::previewNumber, Access::Org},
+        {"GET", "/api/backups/", backups::listBackups, Access::Org},
+        {"POST", "/api/backups/run", backups::runBackup, Access::Org},
+        {"GET", "/api/backups/:slot/download", backups::downloadBackup, Access::Org},
+        {"POST", "/api/backups/:slot/restore", backups::restoreBackup, Access::Org},
     };
     for (const auto &route : routes) {
         router.add(route);

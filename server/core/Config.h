@@ -28,6 +28,7 @@ struct Config {
     std::string publicSiteUrl = "https://tamarel.ae";
     std::string publicViewerUrl = "https://view.tamarel.ae";
     bool otp = true;
+    bool scheduledBackups = true;        // the daily backup of every organization
     unsigned threads = 0;                // 0: one per hardware thread
     unsigned connectionsPerAddress = 64; // 0: no limit; loopback callers are not counted
 };

@@ -5,6 +5,7 @@
 #include "server/core/Clock.h"
 #include "server/core/Json.h"
 #include "server/net/Context.h"
+#include "server/net/Hub.h"
 #include "server/net/Reply.h"
 #include "server/orgs/Memberships.h"
 #include "server/orgs/OrgImages.h"
@@ -41,7 +42,6 @@ void applyGeneral(QJsonObject &record, const QJsonObject &body)
             record.insert(QLatin1String(field), trimmedText(body, field));
         }
     }
-    if (body.contains("baseCurrency")) {
     // An organization not registered for VAT has no TRN; one that has is 15 digits.
     if (body.contains("trn")) {
         const auto trn = trimmedText(body, "trn");
@@ -50,6 +50,7 @@ void applyGeneral(QJsonObject &record, const QJsonObject &body)
         }
         record.insert("trn", checks::trnDigits(trn).value_or(QString()));
     }
+    if (body.contains("baseCurrency")) {
         auto currency = trimmedText(body, "baseCurrency").toUpper();
         if (currency.isEmpty()) {
             currency = QStringLiteral("AED");
@@ -178,13 +179,15 @@ net::HttpResponse updateRolePermissions(net::Context &context)
     requireRight(member, OrgRight::Manage);
     const auto &body = context.body();
     const auto permissions = checkedRolePermissions(body.value("rolePermissions"));
-    return changeOrganization(context, [&](store::Session &, Organization &organization) {
+    auto reply = changeOrganization(context, [&](store::Session &, Organization &organization) {
         checkVersion(body, organization.version);
         if (settingsAccessDiffers(organization.body.value("rolePermissions").toObject(), permissions)) {
             requireRight(member, OrgRight::Own);
         }
         organization.body.insert("rolePermissions", permissions);
     });
+    context.services().hub.publish(member.orgId, kRolesUpdated);
+    return reply;
 }
 
 net::HttpResponse updateRoles(net::Context &context)
@@ -196,6 +199,7 @@ net::HttpResponse updateRoles(net::Context &context)
         checkVersion(body, organization.version);
         organization.body.insert("customRoles", roles);
     });
+    context.services().hub.publish(context.orgId(), kRolesUpdated);
     return net::ok(roles, "Roles updated");
 }
 

@@ -6,6 +6,10 @@
 
 namespace tamarel::server::orgs {
 
+// The realtime notice after any change of what a role may do or who holds which
+// role: members' clients load their rights again.
+inline constexpr const char *kRolesUpdated = "roles_updated";
+
 // The role permission map as a whole save sends it, checked part by part
 // (`modules`, `scopes`, `scope`, `approvals`, `settings`); 400 naming
 // "rolePermissions" when a part has the wrong shape.

@@ -12,14 +12,17 @@
 #include <QJsonObject>
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 namespace tamarel::server::resources {
 
 namespace {
 
 constexpr std::int64_t kUaeOffsetMs = 4 * 60 * 60 * 1000;
+constexpr qsizetype kMaxInitials = 4;
 
 // Written as pieces: 'text' a literal, Y/M/D with their digits, C a digit counter of that width.
 const std::map<std::string, std::string> &defaultFormats()
@@ -43,6 +46,12 @@ const std::map<std::string, std::string> &defaultFormats()
         {"debit_note", "'DN-' C4"},
         {"journal_entry", "'JE-' Y4 M2 '-' C4"},
         {"project", "'PRJ-' Y4 '-' C4"},
+        // Kinds that once borrowed another kind's counter or had none at all.
+        {"enquiry", "'ENQ-' Y4 '-' C4"},
+        {"proforma", "'PRO-' Y4 '-' C4"},
+        {"sales_return", "'RET-' Y4 '-' C4"},
+        {"back_order", "'BO-' Y4 '-' C4"},
+        {"expense", "'EXP-' Y4 M2 '-' C4"},
     };
     return formats;
 }
@@ -101,25 +110,39 @@ std::int64_t startOf(const QJsonArray &segments)
     return 1;
 }
 
-// The organization's stored pieces for `key`, else the default.
-QJsonArray formatOf(store::Session &session, const std::string &orgId, const std::string &key)
+QJsonObject settingsOf(store::Session &session, const std::string &orgId)
 {
     const auto rows = session.query("SELECT body FROM organizations WHERE id = ?", {orgId});
-    if (!rows.empty()) {
-        const auto body = QJsonDocument::fromJson(QByteArray::fromStdString(rows.front().text(0))).object();
-        const auto stored = body.value("settings")
-                                .toObject()
-                                .value("numberingFormats")
-                                .toObject()
-                                .value(qs(key))
-                                .toObject()
-                                .value("segments")
-                                .toArray();
-        if (hasSequence(stored)) {
-            return stored;
+    if (rows.empty()) {
+        return {};
+    }
+    return QJsonDocument::fromJson(QByteArray::fromStdString(rows.front().text(0)))
+        .object()
+        .value("settings")
+        .toObject();
+}
+
+// The organization's stored pieces for `key`, else the default.
+QJsonArray formatOf(const QJsonObject &settings, const std::string &key)
+{
+    const auto stored =
+        settings.value("numberingFormats").toObject().value(qs(key)).toObject().value("segments").toArray();
+    return hasSequence(stored) ? stored : defaultFormat(key);
+}
+
+// A counter value of the pieces not yet held by a record of `kind`: a format
+// changed back and forth may come round to numbers already issued.
+std::string unusedNumber(store::Session &session, const std::string &orgId, const std::string &kind,
+                         const std::string &counter, std::int64_t start,
+                         const std::function<std::string(std::int64_t)> &form)
+{
+    for (;;) {
+        const auto number = form(store::takeCounterValue(session, orgId, counter, start));
+        if (session.query("SELECT 1 FROM documents WHERE org_id = ? AND kind = ? AND number = ?", {orgId, kind, number})
+                .empty()) {
+            return number;
         }
     }
-    return defaultFormat(key);
 }
 
 } // namespace
@@ -184,36 +207,77 @@ std::string formNumber(const QJsonArray &segments, std::int64_t value, const Civ
 
 std::string counterKey(const std::string &key, const QJsonArray &segments, const CivilDate &date)
 {
-    std::string period;
+    // A month or day piece names a month or day of one year: June 2026 and June
+    // 2027 are different periods even when the year is not printed.
+    bool year = false;
+    bool month = false;
+    bool day = false;
     for (const auto &item : segments) {
         const auto type = item.toObject().value("type").toString();
         if (type == "sequence") {
             break;
         }
-        if (type == "year") {
-            period += "Y" + std::to_string(date.year);
-        } else if (type == "month") {
-            period += "M" + padded(date.month, 2);
-        }
+        year = year || type == "year" || type == "month" || type == "day";
+        month = month || type == "month" || type == "day";
+        day = day || type == "day";
+    }
+    std::string period;
+    if (year) {
+        period += "Y" + padded(date.year, 4);
+    }
+    if (month) {
+        period += "M" + padded(date.month, 2);
+    }
+    if (day) {
+        period += "D" + padded(date.day, 2);
     }
     return key + "|" + period;
 }
 
-std::string takeNumber(store::Session &session, const std::string &orgId, const std::string &key,
-                       const std::string &kind, std::int64_t nowMs)
+std::string signatoryInitials(const QJsonObject &quote)
 {
-    const auto segments = formatOf(session, orgId, key);
-    const auto date = uaeDate(nowMs);
-    const auto counter = counterKey(key, segments, date);
-    // A format changed back and forth may come round to numbers already issued.
-    for (;;) {
-        const auto number =
-            formNumber(segments, store::takeCounterValue(session, orgId, counter, startOf(segments)), date);
-        if (session.query("SELECT 1 FROM documents WHERE org_id = ? AND kind = ? AND number = ?", {orgId, kind, number})
-                .empty()) {
-            return number;
+    auto name = quote.value("signatory").toObject().value("name").toString().trimmed();
+    if (name.isEmpty()) {
+        name = quote.value("salesperson").toString().trimmed();
+    }
+    QString initials;
+    for (const auto &word : name.split(u' ', Qt::SkipEmptyParts)) {
+        const auto first = word.front();
+        if (first.isLetterOrNumber() && initials.size() < kMaxInitials) {
+            initials += first.toUpper();
         }
     }
+    return ss(initials);
+}
+
+std::string signatoryNumber(const std::string &initials, std::int64_t value, const CivilDate &date)
+{
+    const auto month = padded(date.month, 2);
+    // Past 99 the counter widens rather than wrapping onto a number already given.
+    return initials + "/" + month + padded(date.year % 100, 2) + "/" + month + padded(value, 2);
+}
+
+std::string takeNumber(store::Session &session, const std::string &orgId, const std::string &key,
+                       const std::string &kind, std::int64_t nowMs, const QJsonObject &record)
+{
+    const auto settings = settingsOf(session, orgId);
+    const auto date = uaeDate(nowMs);
+    if (key == "quote" && settings.value("quoteNumberBySalesperson").toBool()) {
+        const auto initials = signatoryInitials(record);
+        if (!initials.empty()) {
+            // One counter per printed initials: two signatories who print alike share it.
+            const auto counter =
+                "quote_signatory|" + initials + "|Y" + padded(date.year, 4) + "M" + padded(date.month, 2);
+            return unusedNumber(session, orgId, kind, counter, 1,
+                                [&](std::int64_t value) { return signatoryNumber(initials, value, date); });
+        }
+    }
+    const auto segments = formatOf(settings, key);
+    if (!hasSequence(segments)) {
+        throw std::invalid_argument("no numbering format for " + key);
+    }
+    return unusedNumber(session, orgId, kind, counterKey(key, segments, date), startOf(segments),
+                        [&](std::int64_t value) { return formNumber(segments, value, date); });
 }
 
 net::HttpResponse previewNumber(net::Context &context)
@@ -225,7 +289,7 @@ net::HttpResponse previewNumber(net::Context &context)
     auto &services = context.services();
     const auto now = services.clock.nowMs();
     const auto number = services.db.read([&](store::Session &session) {
-        const auto segments = formatOf(session, context.orgId(), key);
+        const auto segments = formatOf(settingsOf(session, context.orgId()), key);
         const auto date = uaeDate(now);
         return formNumber(
             segments,

@@ -132,7 +132,8 @@ QJsonObject insertRecord(store::Session &session, const Resource &resource, cons
     record.insert("createdAt", qs(isoTime(now)));
     record.insert("updatedAt", qs(isoTime(now)));
     if (!resource.numberKey.empty()) {
-        record.insert(qs(resource.numberField), qs(takeNumber(session, orgId, resource.numberKey, resource.kind, now)));
+        record.insert(qs(resource.numberField),
+                      qs(takeNumber(session, orgId, resource.numberKey, resource.kind, now, record)));
     }
     if (resource.complete) {
         resource.complete({session, orgId, userId, now, nullptr}, record);

@@ -240,10 +240,8 @@ void sharePublicly(QJsonObject &record)
 QJsonObject insertInvoice(store::Session &session, const Actor &actor, QJsonObject record)
 {
     auto resource = invoiceResource();
-    auto number = resources::takeNumber(session, actor.orgId, resource.numberKey, resource.kind, actor.now);
-    if (isProforma(record) && number.starts_with("INV")) {
-        number.replace(0, 3, "PRO");
-    }
+    const auto number = resources::takeNumber(
+        session, actor.orgId, isProforma(record) ? "proforma" : resource.numberKey, resource.kind, actor.now);
     record.insert("invoiceNumber", qs(number));
     resource.numberKey.clear();
     const auto id = randomId();

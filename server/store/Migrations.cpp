@@ -385,6 +385,29 @@ const std::vector<Migration> &migrations()
              "CREATE INDEX stock_adjustments_item ON stock_adjustments(org_id, item_id, created_at)",
              "CREATE INDEX stock_adjustments_recent ON stock_adjustments(org_id, created_at)",
          }},
+        // Each organization's backups in thirty daily slots (`content` the compressed
+        // snapshot), and the lease that lets one service process of many run the
+        // daily backups: it holds `holder` until `lease_until`, and `last_day` is the
+        // last UAE day whose run finished.
+        {70,
+         {
+             R"(CREATE TABLE org_backups (
+                  org_id TEXT NOT NULL REFERENCES organizations(id) ON DELETE CASCADE,
+                  slot INTEGER NOT NULL,
+                  taken_at BIGINT NOT NULL,
+                  size_bytes BIGINT NOT NULL DEFAULT 0,
+                  collections INTEGER NOT NULL DEFAULT 0,
+                  status TEXT NOT NULL,
+                  error TEXT NOT NULL DEFAULT '',
+                  content {blob},
+                  PRIMARY KEY (org_id, slot)))",
+             R"(CREATE TABLE backup_schedule (
+                  name TEXT PRIMARY KEY,
+                  last_day TEXT NOT NULL DEFAULT '',
+                  holder TEXT NOT NULL DEFAULT '',
+                  lease_until BIGINT NOT NULL DEFAULT 0))",
+             "INSERT INTO backup_schedule (name) VALUES ('daily')",
+         }},
         // Changes held for approval, with the change itself in the body, and each
         // approver's decision per step (one per user and step, so a quorum counts
         // distinct people).

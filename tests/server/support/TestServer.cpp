@@ -45,6 +45,8 @@ TestServer::TestServer(Backend backend, bool otp, const std::function<void(serve
     config.otp = otp;
     config.threads = 2;
     config.mailFolder = dataDir_ / "outbox";
+    // Tests run the daily backups themselves, at the times they choose.
+    config.scheduledBackups = false;
     adjust(config);
     application_ = std::make_unique<server::Application>(config, clock_);
     port_ = application_->start(false);
