@@ -5,6 +5,7 @@
 #include "server/core/Clock.h"
 #include "server/core/Json.h"
 #include "server/finance/ExchangeRates.h"
+#include "server/inventory/OrderedStock.h"
 #include "server/inventory/StockChanges.h"
 #include "server/inventory/StockFields.h"
 #include "server/inventory/StockStatus.h"
@@ -306,16 +307,16 @@ net::HttpResponse importItems(net::Context &context)
 net::HttpResponse itemAvailability(net::Context &context)
 {
     orgs::requireRight(context.membership(), "items", orgs::Action::View);
-    const auto inHand = context.read([&](store::Session &session) {
-        return itemStock(session, context.orgId(), itemFor(session, context, orgs::Action::View).id).quantity;
+    const auto [inHand, ordered] = context.read([&](store::Session &session) {
+        const auto itemId = itemFor(session, context, orgs::Action::View).id;
+        return std::pair{itemStock(session, context.orgId(), itemId).quantity,
+                         orderedStockOf(session, context.orgId(), itemId)};
     });
-    // Nothing is committed or requested until sales and purchase orders reserve stock.
-    const Milli committed = 0;
     const auto quantity = [](Milli milli) { return money::decimalNumber(milli, money::kQuantityScale); };
     return net::ok(QJsonObject{{"inHand", quantity(inHand)},
-                               {"committed", quantity(committed)},
-                               {"available", quantity(inHand - committed)},
-                               {"requested", 0}});
+                               {"committed", quantity(ordered.committed)},
+                               {"available", quantity(inHand - ordered.committed)},
+                               {"requested", quantity(ordered.requested)}});
 }
 
 } // namespace tamarel::server::inventory

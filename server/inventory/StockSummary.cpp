@@ -2,6 +2,7 @@
 
 #include "common/money/Decimal.h"
 #include "server/core/Json.h"
+#include "server/inventory/OrderedStock.h"
 #include "server/inventory/StockMoves.h"
 #include "server/inventory/StockStatus.h"
 #include "server/net/Context.h"
@@ -13,18 +14,26 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace tamarel::server::inventory {
 
 namespace {
 
 constexpr std::int64_t kAllGroups = 5000;
+// Buckets made up front for a catalogue of this size.
+constexpr std::size_t kExpectedItems = 4096;
 
-// A catalogue number read exactly, from a JSON number or numeric text; anything
-// else counts as 0.
-std::int64_t numberOf(const QJsonValue &value, int scale)
+// The item fields the summary reads, in the order of the query's columns.
+enum class Field { Type, Name, Code, Unit, Category, CostPrice, ReorderPoint, PreferredVendor };
+constexpr const char *kSummaryFields[] = {"type",     "name",       "item_code",     "unit",
+                                          "category", "cost_price", "reorder_point", "preferred_vendor"};
+
+// A catalogue number read exactly from the text the database gives for a JSON
+// number or numeric text; anything else counts as 0.
+std::int64_t numberOf(const std::string &value, int scale)
 {
-    const auto reading = money::readDecimal(value, scale);
+    const auto reading = money::readDecimal(std::string_view(value), scale);
     return reading.ok() ? reading.units : 0;
 }
 
@@ -99,7 +108,11 @@ void appendLine(std::string &out, const SummaryLine &line, Milli shortfall = -1)
     object.string("item_code", line.code);
     object.string("unit", line.unit);
     object.string("categoryName", line.categoryName);
+    object.string("preferredVendor", line.preferredVendor);
     object.number("quantity", line.quantity, money::kQuantityScale);
+    object.number("committed", line.committed, money::kQuantityScale);
+    object.number("available", line.quantity - line.committed, money::kQuantityScale);
+    object.number("requested", line.requested, money::kQuantityScale);
     object.number("reorderPoint", line.reorderPoint, money::kQuantityScale);
     object.number("unitCost", line.unitCost, money::kFilsScale);
     object.number("stockValue", line.value, money::kFilsScale);
@@ -123,22 +136,34 @@ StockSummary stockSummary(store::Session &session, const std::string &orgId)
     for (const auto &group : store::listDocuments(session, orgId, "item_group", {}, kAllGroups)) {
         groups.emplace(group.id, text(resources::recordOf(group), "name"));
     }
-    std::map<std::string, std::map<std::string, Milli>> warehouses;
+    std::unordered_map<std::string, std::map<std::string, Milli>> warehouses;
+    warehouses.reserve(kExpectedItems);
     for (const auto &row : session.query("SELECT item_id, warehouse_id, quantity_milli FROM stock_balances "
                                          "WHERE org_id = ? AND quantity_milli <> 0 AND warehouse_id <> ''",
                                          {orgId})) {
         warehouses[row.text(0)].emplace(row.text(1), row.integer(2));
     }
+    auto ordered = orderedStockByItem(session, orgId);
     // Each read is one pass over its table: looking the balances up row by row
-    // costs more than reading them all. Newest first, sorted here: sorting whole
-    // records in the database costs more than reading them.
+    // costs more than reading them all. Of the item records only the fields the
+    // summary shows are read, in the database: decoding whole records took half
+    // the time. Newest first, sorted here on the kept keys.
+    std::string sql = "SELECT id, created_at";
+    std::vector<store::Value> params;
+    for (const auto *field : kSummaryFields) {
+        sql += ", ";
+        sql += session.jsonFieldExpression();
+        params.emplace_back(session.jsonFieldPath(field));
+    }
+    sql += " FROM documents WHERE org_id = ? AND kind = ?";
+    params.emplace_back(orgId);
+    params.emplace_back(std::string("item"));
     const auto stock = stockByItem(session, orgId);
-    auto rows = session.query("SELECT id, body, created_at FROM documents WHERE org_id = ? AND kind = ?",
-                              {orgId, std::string("item")});
+    auto rows = session.query(sql, params);
     std::vector<std::pair<std::int64_t, const store::Row *>> order;
     order.reserve(rows.size());
     for (const auto &row : rows) {
-        order.emplace_back(row.integer(2), &row);
+        order.emplace_back(row.integer(1), &row);
     }
     std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
         return a.first != b.first ? a.first > b.first : a.second->text(0) > b.second->text(0);
@@ -146,28 +171,35 @@ StockSummary stockSummary(store::Session &session, const std::string &orgId)
     StockSummary summary;
     summary.lines.reserve(order.size());
     for (const auto &[createdAt, row] : order) {
-        const auto item = QJsonDocument::fromJson(QByteArray::fromStdString(row->text(1))).object();
-        if (item.value("type").toString() == "service") {
+        const auto field = [row](Field which) {
+            return row->optionalText(2 + static_cast<std::size_t>(which)).value_or("");
+        };
+        if (field(Field::Type) == "service") {
             continue;
         }
         const auto kept = stock.find(row->text(0));
         const auto itemStock = kept == stock.end() ? ItemStock{} : kept->second;
         const auto costPrice =
-            std::max<money::Fils>(0, money::rescale(numberOf(item.value("cost_price"), money::kPriceScale),
+            std::max<money::Fils>(0, money::rescale(numberOf(field(Field::CostPrice), money::kPriceScale),
                                                     money::kPriceScale, money::kFilsScale));
         SummaryLine line{.itemId = row->text(0),
-                         .name = text(item, "name"),
-                         .code = text(item, "item_code"),
-                         .unit = text(item, "unit"),
+                         .name = field(Field::Name),
+                         .code = field(Field::Code),
+                         .unit = field(Field::Unit),
+                         .preferredVendor = field(Field::PreferredVendor),
                          .quantity = itemStock.quantity,
-                         .reorderPoint = numberOf(item.value("reorder_point"), money::kQuantityScale),
+                         .reorderPoint = numberOf(field(Field::ReorderPoint), money::kQuantityScale),
                          .unitCost = itemStock.value != 0 ? averageUnitCost(itemStock, costPrice) : costPrice,
                          .value = stockValue(itemStock, costPrice)};
-        if (const auto group = groups.find(text(item, "category")); group != groups.end()) {
+        if (const auto group = groups.find(field(Field::Category)); group != groups.end()) {
             line.categoryName = group->second;
         }
         if (auto held = warehouses.find(line.itemId); held != warehouses.end()) {
             line.warehouseStock = std::move(held->second);
+        }
+        if (const auto orders = ordered.find(line.itemId); orders != ordered.end()) {
+            line.committed = orders->second.committed;
+            line.requested = orders->second.requested;
         }
         line.status = stockStatus(line.quantity, line.reorderPoint);
         summary.inStock += line.status == "in_stock";

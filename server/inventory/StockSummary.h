@@ -21,7 +21,10 @@ struct SummaryLine {
     std::string code{};
     std::string unit{};
     std::string categoryName{};
+    std::string preferredVendor{};
     Milli quantity = 0;
+    Milli committed = 0; // on approved sales orders, not yet delivered
+    Milli requested = 0; // on issued purchase orders, not yet received
     Milli reorderPoint = 0;
     money::Fils unitCost = 0; // the moving average, else the cost price
     money::Fils value = 0;
@@ -45,7 +48,8 @@ StockSummary stockSummary(store::Session &session, const std::string &orgId);
 std::string summaryJson(const StockSummary &summary);
 
 // GET /api/inventory/stock-summary: `data.items` (each with `quantity`,
-// `reorderPoint`, `unitCost`, `stockValue`, `status`, `warehouseStock`), the
+// `committed`, `available` (on hand less committed), `requested`, `reorderPoint`,
+// `unitCost`, `stockValue`, `status`, `warehouseStock`), the
 // counts `totalItems`, `inStock`, `lowStock`, `outOfStock` and `totalValue`.
 net::HttpResponse getStockSummary(net::Context &context);
 // GET /api/inventory/reorder-alerts: `data.items`, those with a reorder point at
