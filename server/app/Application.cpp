@@ -58,7 +58,8 @@ struct Application::Parts {
         , clock(clockRef)
         // Handlers mostly wait on the database; enough of them wait together that a
         // burst of writes commits in large groups (one flush, shared pages) on SQLite.
-        , workers(std::max(64u, ioThreads(config) * 2))
+        // A service for one desktop chooses fewer: each thread costs time at start.
+        , workers(config.workers != 0 ? config.workers : std::max(64u, ioThreads(config) * 2))
         // io threads answer read-only routes themselves where reads never wait.
         , db(store::Database::open(config.database, workers + ioThreads(config)))
         , signer(tokenSecret(config))

@@ -43,6 +43,16 @@ void parseListen(Config &config, const std::string &value)
     config.listenPort = static_cast<std::uint16_t>(port);
 }
 
+void parseWorkers(Config &config, const std::string &value)
+{
+    unsigned workers = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), workers);
+    if (ec != std::errc{} || end != value.data() + value.size() || workers > 256) {
+        throw ConfigError("--workers wants a number from 0 to 256");
+    }
+    config.workers = workers;
+}
+
 void parseOtp(Config &config, const std::string &value)
 {
     if (value != "on" && value != "off") {
@@ -78,6 +88,9 @@ const std::vector<Setting> &settings()
          parseListen},
         {"--database", "TAMAREL_DATABASE", "SQLite file path or postgresql:// URL (default <data-dir>/tamarel.db)",
          [](Config &c, const std::string &v) { c.database = v; }},
+        {"--workers", "TAMAREL_WORKERS",
+         "threads that run requests (default: enough for bursts of writes to commit in groups, at least 64)",
+         parseWorkers},
         {"--data-dir", "TAMAREL_DATA_DIR", "folder for the database and the token secret",
          [](Config &c, const std::string &v) { c.dataDir = v; }},
         {"--tls-cert", "TAMAREL_TLS_CERT", "PEM certificate chain; with --tls-key serves https",

@@ -1,11 +1,13 @@
 #include "server/app/Application.h"
 #include "server/app/ConfigLoader.h"
 #include "server/core/Clock.h"
+#include "server/render/PdfRenderer.h"
 
-#include <QGuiApplication>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 int main(int argc, char **argv)
 {
@@ -15,12 +17,10 @@ int main(int argc, char **argv)
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
-    // Documents are drawn with Qt's painter, which needs a GUI application; the
-    // service has no screen, so it runs on the offscreen platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication gui(argc, argv);
+    // Qt takes the first thread that asks for its thread data as its main thread;
+    // the drawing application is made here later, so this must be that thread.
+    QThread::currentThread();
+    render::DrawingHost drawing(argc, argv);
     try {
         const auto config = loadConfig(arguments, [](const char *name) { return std::getenv(name); });
         const Clock clock;
@@ -31,7 +31,12 @@ int main(int argc, char **argv)
         std::printf("listening %s%s%s:%u\n", v6 ? "[" : "", config.listenHost.c_str(), v6 ? "]" : "",
                     static_cast<unsigned>(port));
         std::fflush(stdout);
-        application.wait();
+        std::thread waiter([&application, &drawing] {
+            application.wait();
+            drawing.close();
+        });
+        drawing.serve();
+        waiter.join();
         return 0;
     } catch (const ConfigError &error) {
         std::fprintf(stderr, "tamarel-server: %s\n", error.what());

@@ -32,7 +32,6 @@ private:
 PasswordHasher::PasswordHasher(unsigned concurrent)
     : slots_(static_cast<std::ptrdiff_t>(std::clamp(concurrent, 1u, 64u)))
 {
-    dummy_ = hash("the password of no account");
 }
 
 std::string PasswordHasher::hash(std::string_view password)
@@ -54,7 +53,15 @@ bool PasswordHasher::verify(const std::string &stored, std::string_view password
 
 void PasswordHasher::burn(std::string_view password)
 {
-    verify(dummy_, password);
+    // A verify is one derivation with the stored salt and the same cost; a salt
+    // of zeros costs the same and needs no stored hash made at start.
+    Slot slot(slots_);
+    unsigned char derived[32]; // as long as the hash in a stored one
+    const unsigned char salt[crypto_pwhash_SALTBYTES] = {};
+    if (crypto_pwhash(derived, sizeof derived, password.data(), password.size(), salt, kPasses, kMemory,
+                      crypto_pwhash_ALG_ARGON2ID13) != 0) {
+        throw std::runtime_error("Password hashing ran out of memory");
+    }
 }
 
 } // namespace tamarel::server::auth

@@ -20,7 +20,6 @@ public:
 
 private:
     std::counting_semaphore<64> slots_;
-    std::string dummy_;
 };
 
 } // namespace tamarel::server::auth

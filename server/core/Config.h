@@ -17,6 +17,7 @@ struct Config {
     std::string listenHost = "127.0.0.1";
     std::uint16_t listenPort = 8080;
     std::string database; // SQLite file path or postgresql:// URL; empty: tamarel.db in the data folder
+    unsigned workers = 0; // handler threads; 0: enough for bursts of writes to commit in groups
     std::filesystem::path dataDir;
     std::filesystem::path tlsCert;
     std::filesystem::path tlsKey;

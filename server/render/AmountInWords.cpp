@@ -73,4 +73,16 @@ QString amountInWords(money::Fils amount, const QString &currency)
     return text + QStringLiteral(" Only");
 }
 
+QString moneyText(money::Fils amount)
+{
+    const bool negative = amount < 0;
+    const auto magnitude = negative ? -amount : amount;
+    QString units = QString::number(magnitude / 100);
+    for (auto at = units.size() - 3; at > 0; at -= 3) {
+        units.insert(at, ',');
+    }
+    return (negative ? QStringLiteral("-") : QString()) + units + '.' +
+           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QChar('0'));
+}
+
 } // namespace tamarel::server::render

@@ -11,4 +11,7 @@ namespace tamarel::server::render {
 // as a fraction ("USD One Hundred and 25/100 Only").
 QString amountInWords(money::Fils amount, const QString &currency);
 
+// Whole fils as printed: "1,234.50", "-12.00".
+QString moneyText(money::Fils amount);
+
 } // namespace tamarel::server::render

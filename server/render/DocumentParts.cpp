@@ -3,7 +3,7 @@
 #include "common/money/Decimal.h"
 #include "server/core/Json.h"
 #include "server/orgs/Organizations.h"
-#include "server/render/PdfRenderer.h"
+#include "server/render/AmountInWords.h"
 #include "server/resources/Records.h"
 #include "server/sales/CustomerDetails.h"
 #include "server/store/Documents.h"

@@ -1,4 +1,4 @@
-#include "server/render/PdfRenderer.h"
+#include "server/render/PdfDrawing.h"
 
 #include "common/money/Decimal.h"
 
@@ -454,19 +454,7 @@ private:
 
 } // namespace
 
-QString moneyText(money::Fils amount)
-{
-    const bool negative = amount < 0;
-    const auto magnitude = negative ? -amount : amount;
-    QString units = QString::number(magnitude / 100);
-    for (auto at = units.size() - 3; at > 0; at -= 3) {
-        units.insert(at, ',');
-    }
-    return (negative ? QStringLiteral("-") : QString()) + units + '.' +
-           QStringLiteral("%1").arg(magnitude % 100, 2, 10, QChar('0'));
-}
-
-QByteArray renderPdf(const PrintedDocument &document, const Stationery &stationery)
+QByteArray drawPdf(const PrintedDocument &document, const Stationery &stationery)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
