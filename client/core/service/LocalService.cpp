@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -57,10 +59,11 @@ QString LocalService::defaultProgram()
 
 QStringList LocalService::defaultArguments(const QString &dataDir)
 {
-    return {QStringLiteral("--listen"),   QStringLiteral("127.0.0.1:0"),
-            QStringLiteral("--data-dir"), dataDir,
-            QStringLiteral("--database"), QDir(dataDir).filePath(QStringLiteral("tamarel.db")),
-            QStringLiteral("--otp"),      QStringLiteral("off")};
+    return {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data-dir"), dataDir,
+            QStringLiteral("--database"), QDir(dataDir).filePath(QStringLiteral("tamarel.db")), QStringLiteral("--otp"),
+            QStringLiteral("off"),
+            // One person's requests: a few threads serve them, and start in no time.
+            QStringLiteral("--workers"), QStringLiteral("4")};
 }
 
 int LocalService::portFromFirstLine(const QByteArray &line)
@@ -93,14 +96,25 @@ void LocalService::readFirstLine()
     probe();
 }
 
+bool LocalService::isHealthAnswer(int status, const QByteArray &body)
+{
+    return status == 200 &&
+           QJsonDocument::fromJson(body).object().value(u"data").toObject().value(u"status").toString() ==
+               QLatin1String("ok");
+}
+
 void LocalService::probe()
 {
-    // Any HTTP answer means the service is serving requests.
     QNetworkReply *reply = m_network->get(QNetworkRequest(m_url.resolved(QUrl(QStringLiteral("/api/health")))));
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
-        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() > 0) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (isHealthAnswer(status, reply->readAll())) {
             Q_EMIT ready(m_url);
+        } else if (status > 0) {
+            // Something answers on the port, but not as this service does.
+            Q_EMIT failed(tr("The local service does not answer"));
+            stop();
         } else if (++m_probes < kMaxProbes) {
             QTimer::singleShot(kProbeIntervalMs, this, &LocalService::probe);
         } else {

@@ -23,6 +23,8 @@ public:
     static QStringList defaultArguments(const QString &dataDir);
     // The port from the service's first output line ("listening 127.0.0.1:43121").
     static int portFromFirstLine(const QByteArray &line);
+    // The answer of GET /api/health from a tamarel-server that serves requests.
+    static bool isHealthAnswer(int status, const QByteArray &body);
 
     void start();
     void stop();
