@@ -6,6 +6,7 @@
 #include "app/layout/MainLayout.h"
 #include "app/layout/NotFoundScreen.h"
 #include "app/routes/SignInGuard.h"
+#include "approvals/ApprovalsScreen.h"
 #include "documents/print/PrintPageScreen.h"
 #include "documents/print/PublicDocumentScreen.h"
 #include "finance/accounts/AccountFormScreen.h"
@@ -46,7 +47,7 @@ const Route kRoutes[]{
     {"/Home", Guard::SignedIn, nullptr},
     {"/organizations/:id/settings", Guard::SignedIn, makeScreen<identity::OrganizationSettingsScreen>},
     {"/profile", Guard::SignedIn, makeScreen<identity::ProfileScreen>},
-    {"/Approvals", Guard::SignedIn, nullptr},
+    {"/Approvals", Guard::SignedIn, makeScreen<approvals::ApprovalsScreen>},
     {"/Backups", Guard::SignedIn, nullptr},
 
     {"/Items/Items", Guard::SignedIn, makeScreen<inventory::ItemsScreen>},

@@ -2,6 +2,8 @@
 #include "app/routes/RoutePattern.h"
 
 #include "identity/settings/MembersModel.h"
+#include "identity/settings/ApprovalsTab.h"
+#include "identity/settings/ApprovalsTabModel.h"
 #include "identity/settings/MembersTab.h"
 #include "identity/settings/SettingsTab.h"
 #include "identity/settings/SettingsTabModel.h"
@@ -152,9 +154,7 @@ QWidget *OrganizationSettingsScreen::buildFrame()
     m_pages->addWidget(laterTab(QStringLiteral("Permissions"),
                                 QStringLiteral("Roles and what each may do in every module are edited here."),
                                 m_pages));
-    m_pages->addWidget(
-        laterTab(QStringLiteral("Approvals"),
-                 QStringLiteral("Which documents need approval before they take effect, and who approves."), m_pages));
+    m_pages->addWidget(new ApprovalsTab(*new ApprovalsTabModel(*m_model, this), m_pages));
     m_pages->addWidget(new SettingsTab(*m_settingsTab, m_pages));
     m_pages->addWidget(laterTab(QStringLiteral("Numbering"),
                                 QStringLiteral("Document number formats for quotes, orders, invoices and more."),
