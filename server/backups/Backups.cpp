@@ -19,7 +19,7 @@ constexpr std::int64_t kDayMs = 24 * 60 * 60 * 1000;
 constexpr std::int64_t kUaeOffsetMs = 4 * 60 * 60 * 1000;
 
 // Access to the organization, which a restore never takes back.
-constexpr const char *kAccessFields[] = {"rolePermissions", "customRoles"};
+constexpr const char *kAccessFields[] = {"rolePermissions", "customRoles", "rolesVersion"};
 
 std::string fromHex(std::string_view hex)
 {

@@ -10,7 +10,6 @@
 #include "server/orgs/Memberships.h"
 #include "server/orgs/Organizations.h"
 #include "server/orgs/Rights.h"
-#include "server/orgs/RolePermissions.h"
 #include "server/store/Database.h"
 
 #include "common/rights/RoleRules.h"
@@ -64,7 +63,6 @@ net::HttpResponse changeMemberRole(net::Context &context)
             now);
     });
     notifications::deliver(services.hub, {delivery});
-    services.hub.publish(actor.orgId, kRolesUpdated);
     return net::ok(QJsonObject{{"userId", qs(context.param("userId"))}, {"role", qs(role)}}, "Role updated");
 }
 

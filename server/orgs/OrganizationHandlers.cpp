@@ -180,11 +180,12 @@ net::HttpResponse updateRolePermissions(net::Context &context)
     const auto &body = context.body();
     const auto permissions = checkedRolePermissions(body.value("rolePermissions"));
     auto reply = changeOrganization(context, [&](store::Session &, Organization &organization) {
-        checkVersion(body, organization.version);
+        checkRolesVersion(body, organization.body);
         if (settingsAccessDiffers(organization.body.value("rolePermissions").toObject(), permissions)) {
             requireRight(member, OrgRight::Own);
         }
         organization.body.insert("rolePermissions", permissions);
+        bumpRolesVersion(organization.body);
     });
     context.services().hub.publish(member.orgId, kRolesUpdated);
     return reply;
@@ -196,8 +197,9 @@ net::HttpResponse updateRoles(net::Context &context)
     const auto &body = context.body();
     const auto roles = checkedRoles(body.value("roles"));
     changeOrganization(context, [&](store::Session &, Organization &organization) {
-        checkVersion(body, organization.version);
+        checkRolesVersion(body, organization.body);
         organization.body.insert("customRoles", roles);
+        bumpRolesVersion(organization.body);
     });
     context.services().hub.publish(context.orgId(), kRolesUpdated);
     return net::ok(roles, "Roles updated");

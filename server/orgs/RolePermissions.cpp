@@ -103,6 +103,32 @@ bool settingsAccessDiffers(const QJsonObject &before, const QJsonObject &after)
     return false;
 }
 
+namespace {
+std::int64_t rolesVersionOf(const QJsonObject &organizationBody)
+{
+    return organizationBody.value("rolesVersion").toInteger(1);
+}
+} // namespace
+
+void checkRolesVersion(const QJsonObject &request, const QJsonObject &organizationBody)
+{
+    const auto sent = request.value("version");
+    if (sent.isUndefined() || sent.isNull()) {
+        return;
+    }
+    if (!sent.isDouble()) {
+        throw ApiError::invalidField("version", "must be a number");
+    }
+    if (static_cast<std::int64_t>(sent.toDouble()) != rolesVersionOf(organizationBody)) {
+        throw ApiError::conflict("Roles were changed by someone else in the meantime. Reload and try again.");
+    }
+}
+
+void bumpRolesVersion(QJsonObject &organizationBody)
+{
+    organizationBody.insert("rolesVersion", static_cast<double>(rolesVersionOf(organizationBody) + 1));
+}
+
 QJsonArray checkedRoles(const QJsonValue &value)
 {
     if (!value.isArray()) {

@@ -32,9 +32,6 @@ struct CivilDate {
 };
 CivilDate uaeDate(std::int64_t nowMs);
 
-// `value` in the letter form: base 26 with A for 0, at least `width` letters.
-std::string letterForm(std::int64_t value, int width);
-
 // The number the pieces give for a counter value, and the counter that serves them.
 std::string formNumber(const QJsonArray &segments, std::int64_t value, const CivilDate &date);
 std::string counterKey(const std::string &key, const QJsonArray &segments, const CivilDate &date);

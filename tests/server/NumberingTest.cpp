@@ -1,4 +1,5 @@
 #include "server/resources/Numbering.h"
+#include "common/numbering/NumberFormats.h"
 #include "server/net/Reply.h"
 
 #include <QJsonDocument>
@@ -40,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Numbering, LetterCountersUseBase26FromA)
 {
-    EXPECT_EQ(letterForm(0, 4), "AAAA");
-    EXPECT_EQ(letterForm(27, 2), "BB");
-    EXPECT_EQ(letterForm(26 * 26, 2), "BAA");
+    EXPECT_EQ(tamarel::numbering::letterForm(0, 4), "AAAA");
+    EXPECT_EQ(tamarel::numbering::letterForm(27, 2), "BB");
+    EXPECT_EQ(tamarel::numbering::letterForm(26 * 26, 2), "BAA");
 }
 
 QJsonArray piecesOf(const char *json)

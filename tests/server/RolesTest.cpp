@@ -9,7 +9,7 @@ using namespace tamarel::test;
 class Roles : public OrganizationFixture {
 protected:
     QJsonObject record() { return call(alice, "GET", orgPath()).json.value("data").toObject(); }
-    double version() { return record().value("version").toDouble(); }
+    double version() { return record().value("rolesVersion").toDouble(1); }
     Reply saveRoles(const Account &who, const QJsonArray &roles)
     {
         return call(who, "PATCH", orgPath("/roles"), {{"roles", roles}});
@@ -39,6 +39,8 @@ TEST_P(Roles, ReservedAndRepeatedNamesAreRefusedAndNamesAreKeptInLowerCase)
 TEST_P(Roles, AStaleSaveIsRefusedWithAConflict)
 {
     const auto seen = version();
+    ASSERT_EQ(call(alice, "PUT", orgPath(), {{"address", "Deira, Dubai"}}).status, 200);
+    ASSERT_EQ(version(), seen) << "other changes of the organization leave the roles' version alone";
     ASSERT_EQ(
         savePermissions(alice, {{"sales_rep", QJsonObject{{"modules", QJsonObject{{"invoices", QJsonArray{}}}}}}}, seen)
             .status,
