@@ -1,5 +1,6 @@
 #include "app/ClientShell.h"
 #include "app/MainWindow.h"
+#include "core/controls/WheelGuard.h"
 #include "core/session/SecretStore.h"
 #include "core/storage/KeyValueStore.h"
 #include "core/theme/ThemeStore.h"
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
     }
     application.setStyleSheet(context.styleSheet);
     application.setWindowIcon(context.windowIcon);
+    core::installWheelGuard(application);
     QObject::connect(&core::themeStore(), &core::ThemeStore::changed, &application,
                      [&application] { applyTheme(application); });
 

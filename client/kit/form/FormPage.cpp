@@ -57,7 +57,12 @@ FormPage::FormPage(const QString &title, const QString &saveText, QWidget *paren
     column->addStretch();
 
     m_guard = new core::FormGuard(core::unsavedChanges(), this);
-    auto leave = [this] { m_guard->leave([this] { Q_EMIT leaveRequested(); }); };
+    auto leave = [this] {
+        if (m_cancelCheck)
+            m_cancelCheck();
+        else
+            m_guard->leave([this] { Q_EMIT leaveRequested(); });
+    };
     connect(back, &QPushButton::clicked, this, leave);
     connect(cancel, &QPushButton::clicked, this, leave);
     connect(m_save, &QPushButton::clicked, this, &FormPage::saveRequested);
@@ -86,6 +91,29 @@ void FormPage::addField(Card *section, const QString &key, const QString &label,
     error->hide();
     section->body()->addWidget(error);
     m_errors.insert(key, error);
+}
+
+void FormPage::addFields(Card *section, const QList<Field> &fields)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    for (const Field &field : fields) {
+        auto *cell = new QVBoxLayout;
+        kit::addField(cell, field.label, field.control, field.hint);
+        auto *error = makeLabel({}, QStringLiteral("error"), section);
+        error->setWordWrap(true);
+        error->hide();
+        cell->addWidget(error);
+        cell->addStretch();
+        m_errors.insert(field.key, error);
+        row->addLayout(cell, 1);
+    }
+    section->body()->addLayout(row);
+}
+
+void FormPage::setCancelCheck(std::function<void()> check)
+{
+    m_cancelCheck = std::move(check);
 }
 
 void FormPage::setFieldError(const QString &key, const QString &message)

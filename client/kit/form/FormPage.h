@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QWidget>
+#include <functional>
 
 class QBoxLayout;
 class QLabel;
@@ -30,6 +32,17 @@ public:
     // A field row under `section`: the label (the control's buddy), the
     // control, an optional hint and the validation line, kept under `key`.
     void addField(Card *section, const QString &key, const QString &label, QWidget *control, const QString &hint = {});
+    // Several field rows side by side under `section` (a narrow window keeps them so, each shrinking).
+    struct Field {
+        QString key;
+        QString label;
+        QWidget *control;
+        QString hint = {};
+    };
+    void addFields(Card *section, const QList<Field> &fields);
+    // Cancel and the back arrow ask this first instead of the guard (a form
+    // that always confirms a discard); it calls `leave` to go.
+    void setCancelCheck(std::function<void()> check);
     // Something beside the sections (a note, a guide): the right column.
     QVBoxLayout *side() const { return m_side; }
 
@@ -57,6 +70,7 @@ private:
     QPushButton *m_save;
     QString m_saveText;
     QHash<QString, QLabel *> m_errors;
+    std::function<void()> m_cancelCheck;
     core::FormGuard *m_guard;
 };
 

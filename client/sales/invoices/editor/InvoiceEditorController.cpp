@@ -1,5 +1,6 @@
 #include "sales/invoices/editor/InvoiceEditorController.h"
 
+#include "common/money/Decimal.h"
 #include "common/money/PaymentTerms.h"
 #include "common/money/Roundings.h"
 #include "core/date/Dates.h"
@@ -169,6 +170,15 @@ void InvoiceEditorController::start()
                 applyOrder(*order);
         });
     }
+    if (!m_orgId.isEmpty()) {
+        m_loader.issuer(m_orgId, [this](const std::optional<QJsonObject> &organization) {
+            if (!organization)
+                return;
+            m_from = {organization->value(u"name").toString(), organization->value(u"address").toString(),
+                      organization->value(u"trn").toString()};
+            Q_EMIT changed();
+        });
+    }
     refreshRate();
 }
 
@@ -248,7 +258,44 @@ QString InvoiceEditorController::exchangeNote() const
         return QStringLiteral("No %1 rate for %2 — enter how many %3 one %1 is worth before issuing")
             .arg(m_currency, core::formatDate(m_issueDate), m_base);
     return QStringLiteral("1 %1 = %2 %3 · books in %3 (%4)")
-        .arg(m_currency, rateText(*m_rate), m_base, core::formatMoney(m_lines.totals().grandTotal * *m_rate, m_base));
+        .arg(m_currency, rateText(*m_rate), m_base,
+             kit::moneyText(money::inBaseCurrency(m_lines.figures().total, rateUnits()), m_base));
+}
+
+std::int64_t InvoiceEditorController::rateUnits() const
+{
+    if (!m_rate)
+        return 0;
+    return money::decimalOrZero(QString::number(*m_rate, 'g', 15), money::kExchangeRateScale);
+}
+
+QString InvoiceEditorController::documentPrice(const QJsonObject &item) const
+{
+    QJsonValue selling = item.value(u"selling_price");
+    if (money::jsonNumberOrZero(selling) <= 0)
+        selling = item.value(u"sellingPrice");
+    const money::DecimalReading price = money::readDecimal(selling, money::kPriceScale);
+    if (!price.ok() || price.units <= 0)
+        return {};
+    if (m_currency.isEmpty() || m_currency == m_base)
+        return QString::fromStdString(money::decimalText(price.units, money::kPriceScale));
+    const std::int64_t rate = rateUnits();
+    if (rate <= 0)
+        return {};
+    // millionths of the base currency per (rate / 10^8) → cents of the document currency.
+    const std::int64_t cents = money::divideRounded(static_cast<money::Wide>(price.units) * 100'000'000,
+                                                    static_cast<money::Wide>(rate) * 10'000);
+    return QString::fromStdString(money::decimalText(cents, money::kFilsScale));
+}
+
+void InvoiceEditorController::pickItem(int row, const QJsonObject &item)
+{
+    m_lines.pickItem(row, item, documentPrice(item));
+}
+
+QList<kit::TotalsRow> InvoiceEditorController::breakdown() const
+{
+    return kit::taxBreakdown(m_lines.figures(), m_currency.isEmpty() ? m_base : m_currency, !m_lines.isEmpty());
 }
 
 void InvoiceEditorController::refreshRate()
@@ -338,7 +385,7 @@ void InvoiceEditorController::loadDraft(const QJsonObject &draft)
     m_internalMemo = notes.value(u"internal").toString();
     m_customerId = textOf(draft.value(u"customerId"));
     applyStoredBillTo();
-    // The draft keeps the company block it was saved with.
+    // Until the organization's settings arrive, the block the service stored with the draft.
     const QJsonObject from = draft.value(u"from").toObject();
     m_from = {from.value(u"name").toString(), from.value(u"address").toString(), from.value(u"trn").toString()};
     const double stored = money::jsonNumberOrZero(draft.value(u"exchangeRate"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/service/ServiceReply.h"
+#include "kit/document/TaxBreakdown.h"
 #include "sales/invoices/editor/InvoiceLinesModel.h"
 
 #include <QJsonArray>
@@ -35,6 +36,8 @@ public:
     // Asks the service for the number, customers, catalogue and, per mode, the
     // draft's customer or the delivery note's sales order.
     void start();
+    // The organization whose settings fill the issuer block (the service stores them so).
+    void setOrganization(const QString &orgId) { m_orgId = orgId; }
     void setRateLookup(RateLookup lookup) { m_rateLookup = std::move(lookup); }
 
     InvoiceLinesModel &lines() { return m_lines; }
@@ -65,6 +68,13 @@ public:
     // The rate typed by the user (base units per one unit of the document currency).
     void setTypedRate(const QString &text);
     QString exchangeNote() const;
+    // The rate in exact units (money::kExchangeRateScale); 0 while unknown.
+    std::int64_t rateUnits() const;
+    // A catalogue price (in the base currency) in the document's currency at
+    // the rate, to the cent; empty while the rate is unknown or for no price.
+    QString documentPrice(const QJsonObject &item) const;
+    // Picks a catalogue item for product line `row`, its price converted.
+    void pickItem(int row, const QJsonObject &item);
 
     const QJsonArray &customers() const { return m_customers; }
     QString customerId() const { return m_customerId; }
@@ -85,6 +95,9 @@ public:
     // Catalogue items matching the typed description, at most eight.
     QList<QJsonObject> suggestions(const QString &text) const;
     const QJsonArray &catalogue() const { return m_catalogue; }
+
+    // The "Tax Breakdown" rows, in the document's currency.
+    QList<kit::TotalsRow> breakdown() const;
 
     // "Form progress": 0..100.
     int progress() const;
@@ -122,6 +135,7 @@ private:
     RateLookup m_rateLookup;
     InvoiceLinesModel m_lines;
     QJsonObject m_state;
+    QString m_orgId;
 
     bool m_proforma = false;
     QString m_number;

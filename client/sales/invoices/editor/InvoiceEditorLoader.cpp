@@ -60,6 +60,19 @@ void InvoiceEditorLoader::customer(const QString &id, std::function<void(const s
                   });
 }
 
+void InvoiceEditorLoader::issuer(const QString &orgId, std::function<void(const std::optional<QJsonObject> &)> done)
+{
+    m_service.get(
+        QStringLiteral("/api/organizations/") + QString::fromLatin1(QUrl::toPercentEncoding(orgId)), m_context,
+        [done = std::move(done)](const core::ServiceReply &reply) {
+            if (reply.ok() && reply.data().isObject())
+                done(reply.data().toObject());
+            else
+                done(std::nullopt);
+        },
+        core::ServiceClient::Scope::Account);
+}
+
 void InvoiceEditorLoader::salesOrder(const QString &id, std::function<void(const std::optional<QJsonObject> &)> done)
 {
     m_service.get(QStringLiteral("/api/sales-orders/") + QString::fromLatin1(QUrl::toPercentEncoding(id)), m_context,

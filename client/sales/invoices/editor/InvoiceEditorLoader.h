@@ -27,6 +27,8 @@ public:
     // The shared customer list, once loaded (empty when the load failed).
     void customers(std::function<void(const QJsonArray &customers)> done);
     void customer(const QString &id, std::function<void(const std::optional<QJsonObject> &record)> done);
+    // The organization record (`name`, `address`, `trn`): the issuer the service prints.
+    void issuer(const QString &orgId, std::function<void(const std::optional<QJsonObject> &organization)> done);
     void salesOrder(const QString &id, std::function<void(const std::optional<QJsonObject> &order)> done);
     // Units of base currency per one unit of `currency` on `date`; nullopt when the
     // service has none, answers nothing usable, or fails.

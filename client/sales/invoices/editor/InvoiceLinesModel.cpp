@@ -48,12 +48,6 @@ QJsonValue asEntered(const QString &text)
     return text;
 }
 
-QString priceOf(const QJsonObject &item)
-{
-    const double selling = money::jsonNumberOrZero(item.value(u"selling_price"));
-    return QString::number(selling > 0 ? selling : money::jsonNumberOrZero(item.value(u"sellingPrice")), 'g', 15);
-}
-
 QString textOf(const QJsonValue &value, const QString &fallback = {})
 {
     if (value.isString())
@@ -86,6 +80,7 @@ template <class Line> QString *numberField(Line &line, LineField field)
             return &line.discount;
         return nullptr;
     case LineField::Desc:
+    case LineField::DiscountType:
         break;
     }
     return nullptr;
@@ -164,7 +159,14 @@ void InvoiceLinesModel::setProductField(int index, LineField field, const QStrin
         line.fromStock = false;
         return;
     }
-    *numberField(line, field) = text;
+    if (field == LineField::DiscountType) {
+        line.discountKind = money::discountKindOf(text, line.discountKind);
+    } else if (field == LineField::Discount && text.trimmed().endsWith(u'%')) {
+        line.discountKind = money::DiscountKind::Percentage;
+        line.discount = text.trimmed().chopped(1).trimmed();
+    } else {
+        *numberField(line, field) = text;
+    }
     compute(line);
     retotal();
 }
@@ -186,16 +188,15 @@ void InvoiceLinesModel::setChargeField(int index, LineField field, const QString
     retotal();
 }
 
-void InvoiceLinesModel::pickItem(int index, const QJsonObject &item)
+void InvoiceLinesModel::pickItem(int index, const QJsonObject &item, const QString &unitPrice)
 {
     if (index < 0 || index >= m_products.size())
         return;
     ProductLine &line = m_products[index];
     line.desc = item.value(u"name").toString();
     line.stockId = textOf(item.value(u"_id"), item.value(u"id").toString());
-    const QString price = priceOf(item);
-    if (money::numberOrZero(price) > 0)
-        line.unitPrice = price;
+    if (!unitPrice.isEmpty())
+        line.unitPrice = unitPrice;
     line.fromStock = true;
     compute(line);
     retotal();
@@ -269,43 +270,6 @@ QJsonArray InvoiceLinesModel::lineItems() const
                                {"total", line.amounts.total}});
     }
     return out;
-}
-
-QList<money::VatRow> InvoiceLinesModel::vatRows() const
-{
-    // Charge lines carry VAT too: the breakdown sums the same line nets the service books.
-    QList<money::VatRow> rows;
-    for (const money::TaxGroup &group : m_figures.taxGroups) {
-        const double rate = money::decimalNumber(group.rate, money::kPercentScale);
-        const auto found =
-            std::find_if(rows.begin(), rows.end(), [&](const money::VatRow &row) { return row.rate == rate; });
-        if (found == rows.end())
-            rows.append({rate, money::fromFils(group.tax)});
-        else
-            found->vat += money::fromFils(group.tax);
-    }
-    std::sort(rows.begin(), rows.end(), [](const money::VatRow &a, const money::VatRow &b) { return a.rate < b.rate; });
-    return rows;
-}
-
-QList<BreakdownRow> InvoiceLinesModel::breakdown() const
-{
-    // The editors write AED in their live totals whatever the document currency.
-    const QString code = QStringLiteral("AED");
-    QList<BreakdownRow> rows{{QStringLiteral("Subtotal (excl. VAT)"), core::formatMoney(m_totals.subtotal, code)}};
-    if (m_totals.discountTotal > 0)
-        rows.append(
-            {QStringLiteral("Discount"), QStringLiteral("− ") + core::formatMoney(m_totals.discountTotal, code)});
-    const QList<money::VatRow> vat = vatRows();
-    if (m_products.isEmpty() && m_charges.isEmpty())
-        rows.append({QStringLiteral("No items added yet"), {}});
-    for (const money::VatRow &row : vat)
-        rows.append(
-            {QStringLiteral("VAT @ ") + QString::number(row.rate, 'g', 15) + u'%', core::formatMoney(row.vat, code)});
-    if (vat.size() > 1)
-        rows.append({QStringLiteral("Total VAT"), core::formatMoney(m_totals.taxTotal, code)});
-    rows.append({QStringLiteral("Total Due"), core::formatMoney(m_totals.grandTotal, code), true});
-    return rows;
 }
 
 bool InvoiceLinesModel::hasPricedProduct() const

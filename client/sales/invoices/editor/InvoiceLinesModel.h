@@ -35,14 +35,9 @@ struct ChargeLine {
     money::LineAmounts amounts;
 };
 
-enum class LineField { Desc, Qty, UnitPrice, Discount, TaxRate };
-
-// One row of the "Tax Breakdown" panel.
-struct BreakdownRow {
-    QString label;
-    QString amount;
-    bool emphasis = false;
-};
+// DiscountType takes "fixed" or "percentage"; a discount typed with a trailing
+// "%" ("10%") is a percentage of 10.
+enum class LineField { Desc, Qty, UnitPrice, Discount, DiscountType, TaxRate };
 
 // The invoice's product and charge lines with their live totals.
 class InvoiceLinesModel : public QObject {
@@ -53,6 +48,9 @@ public:
     const QList<ProductLine> &products() const { return m_products; }
     const QList<ChargeLine> &charges() const { return m_charges; }
     const money::DocumentTotals &totals() const { return m_totals; }
+    // The same figures in whole fils, per line and per VAT treatment and rate.
+    const money::DocumentFigures &figures() const { return m_figures; }
+    bool isEmpty() const { return m_products.isEmpty() && m_charges.isEmpty(); }
 
     void addProduct();
     void addProduct(ProductLine line);
@@ -65,16 +63,15 @@ public:
     // Typing into a field. Typing a description drops the catalogue link.
     void setProductField(int index, LineField field, const QString &text);
     void setChargeField(int index, LineField field, const QString &text);
-    // A catalogue item chosen for a line: `_id`, `name`, `selling_price`/`sellingPrice`.
-    void pickItem(int index, const QJsonObject &item);
+    // A catalogue item chosen for a line: `_id`, `name`, and its price already in
+    // the document's currency (empty: the typed price stays).
+    void pickItem(int index, const QJsonObject &item, const QString &unitPrice);
 
     // Stored lines back into the editor: `_type` "expense" is a charge, the rest are products.
     void restore(const QJsonArray &lineItems);
     // Products then charges, as sent.
     QJsonArray lineItems() const;
 
-    QList<money::VatRow> vatRows() const;
-    QList<BreakdownRow> breakdown() const;
     // Product lines with a description and a unit price above 0.
     bool hasPricedProduct() const;
 

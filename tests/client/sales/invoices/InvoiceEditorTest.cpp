@@ -81,7 +81,7 @@ TEST_F(InvoiceEditorTest, IssuedInvoiceCarriesTheCustomerTrnAndTheRegisterShowsT
     lines.setProductField(1, sales::LineField::TaxRate, QStringLiteral("0"));
     lines.addCharge(QStringLiteral("Delivery"), QStringLiteral("40"));
     QStringList labels;
-    for (const auto &row : lines.breakdown())
+    for (const auto &row : editor->breakdown())
         labels << row.label;
     EXPECT_EQ(labels, (QStringList{"Subtotal (excl. VAT)", "VAT @ 0%", "VAT @ 5%", "Total VAT", "Total Due"}));
     ASSERT_TRUE(save(*editor, &InvoiceEditorController::issue)) << lastToast().toStdString();
