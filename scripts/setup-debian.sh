@@ -10,7 +10,7 @@ packages=(
   libboost-dev libssl-dev libbrotli-dev libsodium-dev libphonenumber-dev libicu-dev
   libxlsxwriter-dev libgumbo-dev libcurl4-openssl-dev libsqlite3-dev libpq-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  postgresql minisign xvfb xauth wrk dbus gnome-keyring poppler-utils imagemagick
+  postgresql minisign xvfb xauth wrk dbus gnome-keyring at-spi2-core poppler-utils imagemagick
   fonts-dejavu-core fonts-noto-color-emoji
 )
 

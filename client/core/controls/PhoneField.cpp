@@ -35,7 +35,12 @@ PhoneField::PhoneField(QWidget *parent, const QString &defaultCountry)
         showCallingCode();
         Q_EMIT changed(value());
     });
-    connect(m_number, &QLineEdit::textEdited, this, [this] { Q_EMIT changed(value()); });
+    // Every change of the number but the form's own setValue(): typed, pasted, or
+    // written through the accessibility interface, which sends no edit signal.
+    connect(m_number, &QLineEdit::textChanged, this, [this] {
+        if (!m_settingValue)
+            Q_EMIT changed(value());
+    });
     showCallingCode();
 }
 
@@ -48,7 +53,9 @@ void PhoneField::setValue(const QString &international)
 {
     const PhoneParts parts = splitPhoneNumber(international, m_country->value());
     m_country->setValue(parts.region);
+    m_settingValue = true;
     m_number->setText(parts.national);
+    m_settingValue = false;
     showCallingCode();
 }
 

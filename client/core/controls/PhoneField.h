@@ -36,6 +36,7 @@ private:
     CountrySelect *m_country;
     QLabel *m_code;
     QLineEdit *m_number;
+    bool m_settingValue = false;
 };
 
 } // namespace tamarel::core

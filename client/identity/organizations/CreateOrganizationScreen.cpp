@@ -1,5 +1,6 @@
 #include "identity/organizations/CreateOrganizationScreen.h"
 #include "app/routes/RoutePattern.h"
+#include "core/controls/FollowText.h"
 
 #include "identity/organizations/CreateOrganizationModel.h"
 #include "identity/widgets/AuthPage.h"
@@ -65,8 +66,8 @@ CreateOrganizationScreen::CreateOrganizationScreen(app::ClientContext &context, 
     card->addWidget(m_create);
 
     connect(back, &QPushButton::clicked, m_model, &CreateOrganizationModel::back);
-    connect(m_name, &QLineEdit::textEdited, m_model, &CreateOrganizationModel::setName);
-    connect(m_description, &QLineEdit::textEdited, m_model, &CreateOrganizationModel::setDescription);
+    core::followText(m_name, m_model, &CreateOrganizationModel::setName);
+    core::followText(m_description, m_model, &CreateOrganizationModel::setDescription);
     for (QLineEdit *field : {m_name, m_description})
         connect(field, &QLineEdit::returnPressed, m_model, &CreateOrganizationModel::create);
     connect(m_create, &QPushButton::clicked, m_model, &CreateOrganizationModel::create);

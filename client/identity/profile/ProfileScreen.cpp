@@ -1,5 +1,6 @@
 #include "identity/profile/ProfileScreen.h"
 #include "app/routes/RoutePattern.h"
+#include "core/controls/FollowText.h"
 
 #include "identity/profile/ProfileModel.h"
 #include "identity/widgets/CodeInput.h"
@@ -158,12 +159,12 @@ ProfileScreen::ProfileScreen(app::ClientContext &context, const QString &, QWidg
     column->addStretch();
 
     connect(back, &QPushButton::clicked, m_model, &ProfileModel::back);
-    connect(m_email, &QLineEdit::textEdited, m_model, &ProfileModel::setEmail);
+    core::followText(m_email, m_model, &ProfileModel::setEmail);
     connect(m_email, &QLineEdit::returnPressed, m_model, &ProfileModel::saveEmail);
     connect(m_save, &QPushButton::clicked, m_model, &ProfileModel::saveEmail);
-    connect(m_password->edit(), &QLineEdit::textEdited, m_model, &ProfileModel::setCurrentPassword);
+    core::followText(m_password->edit(), m_model, &ProfileModel::setCurrentPassword);
     connect(m_password->edit(), &QLineEdit::returnPressed, m_model, &ProfileModel::saveEmail);
-    connect(m_code, &QLineEdit::textEdited, m_model, &ProfileModel::setCode);
+    core::followText(m_code, m_model, &ProfileModel::setCode);
     connect(m_code, &QLineEdit::returnPressed, m_model, &ProfileModel::confirmEmail);
     connect(m_confirm, &QPushButton::clicked, m_model, &ProfileModel::confirmEmail);
     connect(cancel, &QPushButton::clicked, m_model, &ProfileModel::cancelEmailChange);

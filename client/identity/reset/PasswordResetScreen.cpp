@@ -1,5 +1,6 @@
 #include "identity/reset/PasswordResetScreen.h"
 #include "app/routes/RoutePattern.h"
+#include "core/controls/FollowText.h"
 
 #include "identity/reset/PasswordResetModel.h"
 #include "identity/widgets/AuthPage.h"
@@ -87,7 +88,7 @@ QWidget *PasswordResetScreen::buildRequest(QWidget *parent)
     column->addLayout(links);
     column->addStretch();
 
-    connect(m_userId, &QLineEdit::textEdited, m_model, &PasswordResetModel::setUserId);
+    core::followText(m_userId, m_model, &PasswordResetModel::setUserId);
     connect(m_userId, &QLineEdit::returnPressed, m_model, &PasswordResetModel::submit);
     connect(m_send, &QPushButton::clicked, m_model, &PasswordResetModel::sendCode);
     connect(back, &QPushButton::clicked, m_model, &PasswordResetModel::backToSignIn);
@@ -120,9 +121,9 @@ QWidget *PasswordResetScreen::buildReset(QWidget *parent)
     column->addWidget(m_reset);
     column->addStretch();
 
-    connect(m_code, &QLineEdit::textEdited, m_model, &PasswordResetModel::setCode);
-    connect(m_newPassword->edit(), &QLineEdit::textEdited, m_model, &PasswordResetModel::setNewPassword);
-    connect(m_confirm->edit(), &QLineEdit::textEdited, m_model, &PasswordResetModel::setConfirmPassword);
+    core::followText(m_code, m_model, &PasswordResetModel::setCode);
+    core::followText(m_newPassword->edit(), m_model, &PasswordResetModel::setNewPassword);
+    core::followText(m_confirm->edit(), m_model, &PasswordResetModel::setConfirmPassword);
     for (QLineEdit *field : {static_cast<QLineEdit *>(m_code), m_newPassword->edit(), m_confirm->edit()})
         connect(field, &QLineEdit::returnPressed, m_model, &PasswordResetModel::submit);
     connect(change, &QPushButton::clicked, m_model, &PasswordResetModel::changeUserId);

@@ -1,5 +1,6 @@
 #include "identity/signin/SignInScreen.h"
 #include "app/routes/RoutePattern.h"
+#include "core/controls/FollowText.h"
 
 #include "identity/signin/BrandPanel.h"
 #include "identity/signin/SignInModel.h"
@@ -135,8 +136,8 @@ QWidget *SignInScreen::buildCredentials()
     column->addSpacing(4);
     auto *create = addPromptLink(column, QStringLiteral("Don't have an account?"), QStringLiteral("Create one"));
 
-    connect(m_userId, &QLineEdit::textEdited, m_model, &SignInModel::setUserId);
-    connect(m_password->edit(), &QLineEdit::textEdited, m_model, &SignInModel::setPassword);
+    core::followText(m_userId, m_model, &SignInModel::setUserId);
+    core::followText(m_password->edit(), m_model, &SignInModel::setPassword);
     connect(m_keep, &QCheckBox::toggled, m_model, &SignInModel::setKeepLoggedIn);
     connect(m_userId, &QLineEdit::returnPressed, m_model, &SignInModel::submit);
     connect(m_password->edit(), &QLineEdit::returnPressed, m_model, &SignInModel::submit);
@@ -174,7 +175,7 @@ QWidget *SignInScreen::buildCode()
     column->addLayout(links);
     column->addStretch();
 
-    connect(m_code, &QLineEdit::textEdited, m_model, &SignInModel::setCode);
+    core::followText(m_code, m_model, &SignInModel::setCode);
     connect(m_code, &QLineEdit::returnPressed, m_model, &SignInModel::submit);
     connect(m_verify, &QPushButton::clicked, m_model, &SignInModel::verify);
     connect(back, &QPushButton::clicked, m_model, &SignInModel::backToLogin);

@@ -1,5 +1,6 @@
 #include "identity/signup/SignUpScreen.h"
 #include "app/routes/RoutePattern.h"
+#include "core/controls/FollowText.h"
 
 #include "identity/signup/SignUpModel.h"
 #include "identity/widgets/AuthPage.h"
@@ -64,9 +65,9 @@ SignUpScreen::SignUpScreen(app::ClientContext &context, const QString &location,
     card->addWidget(m_create);
     auto *signIn = addPromptLink(card, QStringLiteral("Already have an account?"), QStringLiteral("Sign in"));
 
-    connect(m_userId, &QLineEdit::textEdited, m_model, &SignUpModel::setUserId);
-    connect(m_email, &QLineEdit::textEdited, m_model, &SignUpModel::setEmail);
-    connect(m_password->edit(), &QLineEdit::textEdited, m_model, &SignUpModel::setPassword);
+    core::followText(m_userId, m_model, &SignUpModel::setUserId);
+    core::followText(m_email, m_model, &SignUpModel::setEmail);
+    core::followText(m_password->edit(), m_model, &SignUpModel::setPassword);
     for (QLineEdit *field : {m_userId, m_email, m_password->edit()})
         connect(field, &QLineEdit::returnPressed, m_model, &SignUpModel::submit);
     connect(m_create, &QPushButton::clicked, m_model, &SignUpModel::submit);

@@ -13,7 +13,9 @@ CodeInput::CodeInput(const QString &label, QWidget *parent)
     setMinimumHeight(44);
     setAlignment(Qt::AlignCenter);
     setInputMethodHints(Qt::ImhDigitsOnly);
-    connect(this, &QLineEdit::textEdited, this, [this](const QString &typed) {
+    // Every change, however it came (typed, pasted, set through the accessibility
+    // interface), is cut to the digits.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &typed) {
         const QString digits = codeDigits(typed);
         if (digits != typed) {
             const int cursor = std::min<int>(cursorPosition(), digits.size());
