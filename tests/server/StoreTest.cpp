@@ -1,5 +1,6 @@
 #include "support/TestServer.h"
 
+#include "server/core/ApiError.h"
 #include "server/core/Clock.h"
 #include "server/core/Encoding.h"
 #include "server/store/Counters.h"
@@ -221,9 +222,14 @@ TEST_P(StoreContract, ListsFilterOnColumnsAndJsonFieldsNewestFirst)
 
 TEST_P(StoreContract, AFilterFieldThatIsNotANameIsRefused)
 {
-    EXPECT_ANY_THROW(db->read([&](Session &s) {
-        return listDocuments(s, orgId, "invoice", {{std::nullopt, "x') OR 1=1 --", "1"}}, 100);
-    }));
+    const std::string field = "x') OR 1=1 --";
+    try {
+        db->read([&](Session &s) { return listDocuments(s, orgId, "invoice", {{std::nullopt, field, "1"}}, 100); });
+        ADD_FAILURE() << "the filter was run";
+    } catch (const tamarel::server::ApiError &error) {
+        EXPECT_EQ(error.status(), 400);
+        EXPECT_EQ(error.field(), field);
+    }
 }
 
 TEST_P(StoreContract, MigrationsApplyOnce)
