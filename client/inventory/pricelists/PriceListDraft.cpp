@@ -1,0 +1,206 @@
+#include "inventory/pricelists/PriceListDraft.h"
+
+#include "app/ClientContext.h"
+#include "app/Navigator.h"
+#include "common/money/Decimal.h"
+#include "core/notify/Notifier.h"
+#include "core/service/ServiceClient.h"
+#include "inventory/items/ItemListLoader.h"
+
+#include <QJsonArray>
+#include <algorithm>
+
+namespace tamarel::inventory {
+
+namespace {
+
+constexpr int kFils = 2;
+constexpr int kPercent = 4;          // ten-thousandths of a percent
+constexpr qint64 kWhole = 1'000'000; // 100 % in kPercent units
+constexpr int kSuggestions = 8;
+
+qint64 filsOf(const QJsonValue &value)
+{
+    const QString text = value.isDouble() ? QString::number(value.toDouble(), 'f', 6) : value.toString();
+    return money::decimalOrZero(text, kFils);
+}
+
+double amountOf(qint64 fils)
+{
+    return double(fils) / 100;
+}
+
+} // namespace
+
+const QStringList &PriceListDraft::currencies()
+{
+    static const QStringList list{QStringLiteral("AED"), QStringLiteral("USD"), QStringLiteral("EUR"),
+                                  QStringLiteral("GBP"), QStringLiteral("SAR"), QStringLiteral("INR")};
+    return list;
+}
+
+qint64 PriceListDraft::adjustedPrice(qint64 basePrice, bool percentage, const QString &adjustment)
+{
+    qint64 price = 0;
+    if (percentage) {
+        const qint64 by = money::decimalOrZero(adjustment, kPercent);
+        price = money::divideRounded(money::Wide(basePrice) * (kWhole + by), kWhole);
+    } else {
+        price = basePrice + money::decimalOrZero(adjustment, kFils);
+    }
+    return std::max<qint64>(0, price);
+}
+
+PriceListDraft::PriceListDraft(app::ClientContext &context, identity::Schedule schedule, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_schedule(std::move(schedule))
+    , m_items(new ItemListLoader(context.service, this))
+{
+}
+
+PriceListDraft::~PriceListDraft() = default;
+
+void PriceListDraft::open()
+{
+    m_fields = QJsonObject{{"currency", "AED"}, {"adjustmentType", "percentage"}};
+    m_default = false;
+    m_overrides.clear();
+    m_items->load([this](bool) { Q_EMIT changed(); });
+    Q_EMIT changed();
+}
+
+void PriceListDraft::setValue(const QString &field, const QString &text)
+{
+    if (m_fields.value(field).toString() == text)
+        return;
+    m_fields.insert(field, text);
+    Q_EMIT changed();
+    Q_EMIT edited();
+}
+
+void PriceListDraft::setDefault(bool on)
+{
+    m_default = on;
+    Q_EMIT changed();
+    Q_EMIT edited();
+}
+
+QString PriceListDraft::adjustmentSentence() const
+{
+    const QString text = value(QStringLiteral("adjustment"));
+    const int scale = percentage() ? kPercent : kFils;
+    const qint64 by = money::decimalOrZero(text, scale);
+    if (by == 0)
+        return {};
+    QString amount = QString::fromStdString(money::decimalText(by < 0 ? -by : by, scale));
+    if (amount.contains(u'.')) {
+        while (amount.endsWith(u'0'))
+            amount.chop(1);
+        if (amount.endsWith(u'.'))
+            amount.chop(1);
+    }
+    amount += percentage() ? QStringLiteral("%") : u' ' + value(QStringLiteral("currency"));
+    return (by > 0 ? QStringLiteral("↑") : QStringLiteral("↓")) +
+           QStringLiteral(" Items in this list will be priced ") + amount +
+           (by > 0 ? QStringLiteral(" above") : QStringLiteral(" below")) + QStringLiteral(" their base price.");
+}
+
+QList<QJsonObject> PriceListDraft::suggestions(const QString &search) const
+{
+    const QString text = search.trimmed();
+    QList<QJsonObject> out;
+    if (text.isEmpty())
+        return out;
+    for (const QJsonValue &entry : m_items->items()) {
+        const QJsonObject item = entry.toObject();
+        if (!item.value(u"name").toString().contains(text, Qt::CaseInsensitive) &&
+            !item.value(u"item_code").toString().contains(text, Qt::CaseInsensitive))
+            continue;
+        out.append(item);
+        if (out.size() == kSuggestions)
+            break;
+    }
+    return out;
+}
+
+void PriceListDraft::addItem(const QString &itemId)
+{
+    for (const PriceOverride &existing : std::as_const(m_overrides)) {
+        if (existing.itemId == itemId)
+            return;
+    }
+    for (const QJsonValue &entry : m_items->items()) {
+        const QJsonObject item = entry.toObject();
+        if (item.value(u"_id").toString() != itemId)
+            continue;
+        const qint64 base = filsOf(item.value(u"selling_price"));
+        m_overrides.append({itemId, item.value(u"name").toString(), item.value(u"item_code").toString(), base,
+                            adjustedPrice(base, percentage(), value(QStringLiteral("adjustment")))});
+        Q_EMIT changed();
+        Q_EMIT edited();
+        return;
+    }
+}
+
+void PriceListDraft::setOverridePrice(int index, const QString &text)
+{
+    if (index < 0 || index >= m_overrides.size())
+        return;
+    m_overrides[index].price = std::max<qint64>(0, money::decimalOrZero(text, kFils));
+    Q_EMIT edited();
+}
+
+void PriceListDraft::removeOverride(int index)
+{
+    if (index < 0 || index >= m_overrides.size())
+        return;
+    m_overrides.removeAt(index);
+    Q_EMIT changed();
+    Q_EMIT edited();
+}
+
+void PriceListDraft::save()
+{
+    if (m_saving)
+        return;
+    if (value(QStringLiteral("name")).trimmed().isEmpty()) {
+        core::notify().error(QStringLiteral("Price list name is required"));
+        return;
+    }
+    QJsonObject body = m_fields;
+    const int scale = percentage() ? kPercent : kFils;
+    body.insert(QStringLiteral("adjustment"),
+                QString::fromStdString(
+                    money::decimalText(money::decimalOrZero(value(QStringLiteral("adjustment")), scale), scale)));
+    for (const auto *date : {"validFrom", "validTo"}) {
+        if (body.value(QLatin1String(date)).toString().isEmpty())
+            body.remove(QLatin1String(date));
+    }
+    body.insert(QStringLiteral("isDefault"), m_default);
+    body.insert(QStringLiteral("status"), QStringLiteral("active"));
+    QJsonArray items;
+    for (const PriceOverride &entry : std::as_const(m_overrides)) {
+        items.append(QJsonObject{{"itemId", entry.itemId},
+                                 {"itemName", entry.itemName},
+                                 {"itemCode", entry.itemCode},
+                                 {"basePrice", amountOf(entry.basePrice)},
+                                 {"price", amountOf(entry.price)}});
+    }
+    body.insert(QStringLiteral("items"), items);
+    m_saving = true;
+    Q_EMIT changed();
+    m_context.service.post(QStringLiteral("/api/price-lists"), body, this, [this](const core::ServiceReply &reply) {
+        m_saving = false;
+        Q_EMIT changed();
+        if (!reply.ok()) {
+            core::notify().error(reply.errorText(QStringLiteral("Failed to create price list")));
+            return;
+        }
+        core::notify().success(QStringLiteral("Price list created!"));
+        Q_EMIT saved();
+        m_schedule(kReturnDelayMs, [this] { m_context.navigator.navigate(QStringLiteral("/Items/price-lists")); });
+    });
+}
+
+} // namespace tamarel::inventory

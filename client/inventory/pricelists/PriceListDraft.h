@@ -1,0 +1,77 @@
+#pragma once
+
+#include "identity/account/Schedule.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+
+namespace tamarel::app {
+struct ClientContext;
+}
+
+namespace tamarel::inventory {
+
+class ItemListLoader;
+
+// One item's price in a list: its base (selling) price and the price the
+// list asks, both in fils.
+struct PriceOverride {
+    QString itemId;
+    QString itemName;
+    QString itemCode;
+    qint64 basePrice = 0;
+    qint64 price = 0;
+};
+
+// The "New Price List" form: the list's facts, its global adjustment and the
+// per-item overrides. An override starts at the base price with the
+// adjustment of the moment, to the fils; later changes of the adjustment leave
+// it as it is.
+class PriceListDraft : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kReturnDelayMs = 1200;
+    static const QStringList &currencies();
+    // The base price with the adjustment, to the fils, never below zero.
+    static qint64 adjustedPrice(qint64 basePrice, bool percentage, const QString &adjustment);
+
+    PriceListDraft(app::ClientContext &context, identity::Schedule schedule, QObject *parent = nullptr);
+    ~PriceListDraft() override;
+
+    void open();
+
+    QString value(const QString &field) const { return m_fields.value(field).toString(); }
+    void setValue(const QString &field, const QString &text);
+    bool isDefault() const { return m_default; }
+    void setDefault(bool on);
+    bool percentage() const { return value(QStringLiteral("adjustmentType")) != u"fixed"; }
+    // "↑ Items in this list will be priced 10% above their base price."; empty at 0.
+    QString adjustmentSentence() const;
+
+    QList<QJsonObject> suggestions(const QString &search) const;
+    const QList<PriceOverride> &overrides() const { return m_overrides; }
+    void addItem(const QString &itemId);
+    void setOverridePrice(int index, const QString &text);
+    void removeOverride(int index);
+
+    bool saving() const { return m_saving; }
+    void save();
+
+Q_SIGNALS:
+    void changed();
+    // Any input: the form's guard turns dirty.
+    void edited();
+    void saved();
+
+private:
+    app::ClientContext &m_context;
+    identity::Schedule m_schedule;
+    ItemListLoader *m_items;
+    QJsonObject m_fields;
+    bool m_default = false;
+    QList<PriceOverride> m_overrides;
+    bool m_saving = false;
+};
+
+} // namespace tamarel::inventory

@@ -1,0 +1,352 @@
+// The stock screens' models against a live service: adjustments and transfers,
+// the quick correction refused when stock moved meanwhile, refusals the user
+// must read (a warehouse that holds stock, a group with sub-groups or a loop),
+// reorder alerts and a price list with an override.
+
+#include "sales/OrganizationFixture.h"
+
+#include "inventory/groups/ItemGroupsModel.h"
+#include "inventory/items/StockStatus.h"
+#include "inventory/pricelists/PriceListDraft.h"
+#include "inventory/pricelists/PriceListsModel.h"
+#include "inventory/stock/AdjustStockModel.h"
+#include "inventory/stock/AdjustmentDraft.h"
+#include "inventory/stock/AdjustmentsModel.h"
+#include "inventory/stock/ReorderAlertsModel.h"
+#include "inventory/stock/StockSummaryModel.h"
+#include "inventory/stock/WarehousesModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace tamarel;
+using namespace tamarel::inventory;
+
+namespace {
+
+class StockScreensTest : public OrganizationTest {
+protected:
+    QString newItem(const QString &name, QJsonObject fields)
+    {
+        fields.insert("name", name);
+        fields.insert("item_code", "SKU-" + name);
+        fields.insert("unit", "piece");
+        fields.insert("type", "goods");
+        const auto reply = call("POST", "/api/stocks/additem", fields);
+        EXPECT_TRUE(reply.ok()) << QJsonDocument(reply.body).toJson().toStdString();
+        return reply.data().toObject().value("_id").toString();
+    }
+    QString newWarehouse(const QString &name)
+    {
+        const auto reply = call("POST", "/api/warehouses", {{"name", name}});
+        EXPECT_TRUE(reply.ok()) << QJsonDocument(reply.body).toJson().toStdString();
+        return reply.data().toObject().value("_id").toString();
+    }
+    template <class Model> void loaded(Model &model)
+    {
+        model.load();
+        ASSERT_TRUE(waitUntil([&] { return model.state() != RecordListModel::State::Loading; }));
+        ASSERT_EQ(model.state(), RecordListModel::State::Ready);
+    }
+    QJsonObject summaryOf(StockSummaryModel &summary, const QString &itemId)
+    {
+        loaded(summary);
+        return summary.record(itemId);
+    }
+    bool saveDone(AdjustmentDraft &draft)
+    {
+        draft.save();
+        return waitUntil([&] { return !draft.saving(); });
+    }
+};
+
+TEST_F(StockScreensTest, AdjustmentsAddRemoveAndTransferBetweenWarehouses)
+{
+    const QString cable = newItem("Cable", {{"quantity", "10"}, {"cost_price", "5"}});
+    const QString annex = newWarehouse("Annex");
+    AdjustmentDraft draft(context());
+    draft.start();
+    ASSERT_TRUE(waitUntil([&] { return draft.warehouses().size() == 2 && !draft.suggestions("cab").isEmpty(); }));
+    const QString main = draft.warehouseId();
+    ASSERT_FALSE(main.isEmpty()) << "the default warehouse is chosen";
+    ASSERT_NE(main, annex);
+
+    draft.save();
+    EXPECT_EQ(lastToast(), "Select an item");
+    draft.chooseItem(cable);
+    EXPECT_EQ(draft.itemLine(), "SKU-Cable · Current: 10 piece");
+    for (const char *wrong : {"", "0", "-2", "abc"}) {
+        draft.setQuantity(wrong);
+        draft.save();
+        EXPECT_EQ(lastToast(), "Enter a valid quantity") << wrong;
+    }
+
+    draft.setQuantity("5");
+    EXPECT_EQ(draft.preview(), "10 → 15.00 piece");
+    ASSERT_TRUE(saveDone(draft));
+    EXPECT_EQ(lastToast(), "Adjustment saved");
+
+    draft.start();
+    ASSERT_TRUE(waitUntil([&] { return !draft.suggestions("cab").isEmpty(); }));
+    draft.chooseItem(cable);
+    draft.setType("decrease");
+    draft.setReason("damaged");
+    draft.setQuantity("3");
+    ASSERT_TRUE(saveDone(draft));
+    EXPECT_EQ(lastToast(), "Adjustment saved");
+
+    draft.start();
+    ASSERT_TRUE(waitUntil([&] { return !draft.suggestions("cab").isEmpty() && !draft.warehouseId().isEmpty(); }));
+    draft.chooseItem(cable);
+    draft.setType("transfer");
+    EXPECT_EQ(draft.reason(), "transfer");
+    draft.setQuantity("4");
+    draft.save();
+    EXPECT_EQ(lastToast(), "Choose the warehouse to transfer to") << "no destination yet";
+    draft.setToWarehouseId(annex);
+    EXPECT_EQ(draft.preview(), "12 → 8.00 piece") << "the warehouse it leaves";
+    ASSERT_TRUE(saveDone(draft));
+    EXPECT_EQ(lastToast(), "Adjustment saved");
+
+    draft.start();
+    ASSERT_TRUE(waitUntil([&] { return !draft.suggestions("cab").isEmpty(); }));
+    draft.chooseItem(cable);
+    draft.setType("decrease");
+    draft.setQuantity("50");
+    EXPECT_EQ(draft.preview(), "12 → -38.00 piece") << "the preview shows it; the service decides";
+    ASSERT_TRUE(saveDone(draft));
+    EXPECT_NE(lastToast(), "Adjustment saved") << "stock never goes below zero by default";
+    EXPECT_NE(lastToast(), "Failed to save adjustment") << "the service's reason is shown";
+
+    StockSummaryModel summary(context());
+    const QJsonObject line = summaryOf(summary, cable);
+    EXPECT_EQ(decimalOf(line.value("quantity")), 12);
+    EXPECT_EQ(decimalOf(line.value("available")), 12);
+    EXPECT_EQ(summary.warehouseText(line), "Main Warehouse (default): 8 · Annex: 4");
+
+    AdjustmentsModel adjustments(context());
+    loaded(adjustments);
+    EXPECT_EQ(adjustments.total(), 3);
+    adjustments.setType("increase");
+    ASSERT_TRUE(waitUntil([&] { return adjustments.state() == RecordListModel::State::Ready; }));
+    ASSERT_EQ(adjustments.records().size(), 1);
+    EXPECT_EQ(signedQuantity(adjustments.records().first()), "+5");
+}
+
+TEST_F(StockScreensTest, QuickCorrectionFromAFigureThatMovedIsRefusedAndShowsTheNewFigure)
+{
+    const QString valve = newItem("Valve", {{"quantity", "10"}, {"cost_price", "3"}});
+    const QJsonObject item = call("GET", "/api/stocks/" + valve).data().toObject();
+    AdjustStockModel adjust(m_service);
+    double finished = -1;
+    QObject::connect(&adjust, &AdjustStockModel::finished, [&](double quantity) { finished = quantity; });
+    adjust.open(item);
+    EXPECT_EQ(adjust.heading(), "Valve · Current: 10");
+
+    struct Case {
+        const char *input;
+        bool saves;
+        const char *change;
+    };
+    for (const Case &c : {Case{"", false, ""}, Case{"-1", false, ""}, Case{"x", false, ""}, Case{"10", true, ""},
+                          Case{"13", true, "+3 units will be added"}, Case{"7.5", true, "2.5 units will be removed"}}) {
+        adjust.setInput(c.input);
+        EXPECT_EQ(adjust.canSave(), c.saves) << c.input;
+        EXPECT_EQ(adjust.changeText(), c.change) << c.input;
+    }
+    adjust.setInput("10");
+    adjust.save();
+    EXPECT_EQ(finished, 10) << "the same figure closes without a call";
+    EXPECT_FALSE(adjust.saving());
+
+    // Someone else sells two meanwhile.
+    ASSERT_TRUE(call("POST", "/api/inventory/adjustments",
+                     {{"itemId", valve}, {"type", "decrease"}, {"quantity", "2"}, {"reason", "other"}})
+                    .ok());
+    finished = -1;
+    adjust.setInput("15");
+    adjust.save();
+    ASSERT_TRUE(waitUntil([&] { return !adjust.saving() && adjust.current() == 8; }));
+    EXPECT_EQ(finished, -1) << "nothing was stored";
+    EXPECT_TRUE(adjust.problem().contains("8 on hand now")) << adjust.problem().toStdString();
+    EXPECT_EQ(adjust.heading(), "Valve · Current: 8");
+    EXPECT_EQ(adjust.changeText(), "+7 units will be added") << "worked out again from the new figure";
+
+    adjust.save();
+    ASSERT_TRUE(waitUntil([&] { return finished >= 0; }));
+    EXPECT_EQ(finished, 15);
+    EXPECT_TRUE(adjust.problem().isEmpty());
+    EXPECT_EQ(decimalOf(call("GET", "/api/stocks/" + valve).data().toObject().value("quantity")), 15);
+}
+
+TEST_F(StockScreensTest, AWarehouseHoldingStockIsNotDeletedAndTheUserReadsWhy)
+{
+    newItem("Pump", {{"quantity", "3"}, {"cost_price", "40"}});
+    const QString spare = newWarehouse("Spare Room");
+    WarehousesModel warehouses(context());
+    loaded(warehouses);
+    ASSERT_EQ(warehouses.records().size(), 2);
+    EXPECT_EQ(warehouses.defaultName(), "Main Warehouse");
+    const QString main = warehouses.records().first().value("isDefault").toBool()
+                             ? warehouses.records().first().value("_id").toString()
+                             : warehouses.records().last().value("_id").toString();
+
+    bool deleted = false;
+    QObject::connect(&warehouses, &WarehousesModel::deleted, [&] { deleted = true; });
+    warehouses.deleteWarehouse(main);
+    ASSERT_TRUE(waitUntil([&] { return !warehouses.deleting(main); }));
+    EXPECT_FALSE(deleted);
+    EXPECT_NE(lastToast(), "Failed to delete") << "the service's reason, not a bare failure";
+    EXPECT_NE(lastToast(), "Warehouse deleted");
+
+    warehouses.deleteWarehouse(spare);
+    ASSERT_TRUE(waitUntil([&] { return deleted; }));
+    EXPECT_EQ(lastToast(), "Warehouse deleted");
+
+    warehouses.save({}, QJsonObject{{"name", "  "}});
+    EXPECT_EQ(lastToast(), "Warehouse name is required");
+    warehouses.save({}, QJsonObject{{"name", "Yard"}, {"capacity", "lots"}});
+    EXPECT_EQ(lastToast(), "Capacity must be a number");
+    EXPECT_FALSE(warehouses.saving());
+    warehouses.save({}, QJsonObject{{"name", "Yard"}, {"capacity", "1200.5"}, {"isDefault", true}});
+    ASSERT_TRUE(waitUntil([&] { return lastToast() == "Warehouse created"; }));
+    ASSERT_TRUE(waitUntil([&] { return warehouses.defaultName() == "Yard"; })) << "one default";
+}
+
+TEST_F(StockScreensTest, GroupsFormATreeWithoutLoopsAndAGroupWithSubGroupsStays)
+{
+    ItemGroupsModel groups(context());
+    loaded(groups);
+    groups.save({}, QJsonObject{{"name", "Electrical"}, {"prefix", "EL"}});
+    ASSERT_TRUE(waitUntil([&] { return groups.records().size() == 1; }));
+    const QString electrical = groups.records().first().value("_id").toString();
+    groups.save({}, QJsonObject{{"name", "Cables"}, {"parentId", electrical}});
+    ASSERT_TRUE(waitUntil([&] { return groups.records().size() == 2; }));
+    QString cables;
+    for (const QJsonObject &group : groups.records()) {
+        if (group.value("name").toString() == "Cables")
+            cables = group.value("_id").toString();
+    }
+    groups.save({}, QJsonObject{{"name", "Lighting"}});
+    ASSERT_TRUE(waitUntil([&] { return groups.records().size() == 3; }));
+
+    QStringList tree;
+    for (const QJsonObject &row : groups.filtered())
+        tree << QString(row.value("depth").toInt() * 2, ' ') + row.value("name").toString();
+    ASSERT_EQ(tree.size(), 3) << tree.join('|').toStdString();
+    EXPECT_TRUE(tree.contains("Lighting"));
+    EXPECT_EQ(tree.indexOf("  Cables"), tree.indexOf("Electrical") + 1) << "sub-groups follow their parent";
+    EXPECT_EQ(groups.rootCount(), 2);
+    EXPECT_EQ(groups.subGroupCount(electrical), 1);
+    EXPECT_EQ(groups.parentChoices(electrical).size(), 1) << "roots other than itself";
+    groups.setSearch("cab");
+    ASSERT_EQ(groups.filtered().size(), 1);
+    EXPECT_EQ(groups.filtered().first().value("depth").toInt(), 0) << "a match shows at the top level";
+    groups.setSearch({});
+
+    QJsonObject loop = groups.record(electrical);
+    loop.insert("parentId", cables);
+    groups.save(electrical, loop);
+    ASSERT_TRUE(waitUntil([&] { return !groups.saving(); }));
+    EXPECT_NE(lastToast(), "Group updated");
+    EXPECT_NE(lastToast(), "Failed to save group") << "the service says why";
+
+    bool deleted = false;
+    QObject::connect(&groups, &ItemGroupsModel::deleted, [&] { deleted = true; });
+    groups.deleteGroup(electrical);
+    ASSERT_TRUE(waitUntil([&] { return !groups.deleting(electrical); }));
+    EXPECT_FALSE(deleted);
+    EXPECT_NE(lastToast(), "Failed to delete group") << "the service says why";
+    groups.deleteGroup(cables);
+    ASSERT_TRUE(waitUntil([&] { return deleted; }));
+    EXPECT_EQ(lastToast(), "Group deleted");
+}
+
+TEST_F(StockScreensTest, ReorderAlertsListWhatIsAtOrBelowItsPointAndOrderAtLeastOne)
+{
+    const QString level = newItem("Level", {{"quantity", "10"}, {"reorder_point", "10"}, {"cost_price", "2.5"}});
+    const QString empty = newItem("Empty", {{"quantity", "0"}, {"reorder_point", "4"}, {"cost_price", "1"}});
+    newItem("Unwatched", {{"quantity", "0"}});
+    newItem("Plenty", {{"quantity", "30"}, {"reorder_point", "10"}});
+
+    ReorderAlertsModel alerts(context());
+    loaded(alerts);
+    ASSERT_EQ(alerts.records().size(), 2) << "an item without a reorder point is never low";
+    EXPECT_EQ(alerts.countOf("out"), 1);
+    EXPECT_EQ(alerts.countOf("low_stock"), 1);
+    EXPECT_DOUBLE_EQ(alerts.refillCost(), 4);
+    EXPECT_EQ(decimalOf(alerts.record(level).value("shortfall")), 0);
+
+    alerts.createPurchaseOrder(alerts.record(level));
+    EXPECT_EQ(m_navigator.visits.last(), "/Purchase/Purchaseorders/Newpurchaseorders");
+    alerts.setFilter("out");
+    ASSERT_EQ(alerts.filtered().size(), 1);
+    EXPECT_EQ(alerts.filtered().first().value("_id").toString(), empty);
+    alerts.setSearch("nothing like it");
+    EXPECT_EQ(alerts.emptyText(), "No items need reordering. ") << "alerts exist, the filter hides them";
+
+    StockSummaryModel summary(context());
+    loaded(summary);
+    EXPECT_EQ(summary.countOf("out"), 2);
+    EXPECT_EQ(summary.countOf("low_stock"), 1);
+    EXPECT_EQ(summary.countOf("in_stock"), 1);
+    EXPECT_DOUBLE_EQ(summary.totalValue(), 25 + 0);
+}
+
+TEST_F(StockScreensTest, PriceListWithAMarkupAndAnOverride)
+{
+    const struct {
+        qint64 base;
+        bool percentage;
+        const char *adjustment;
+        qint64 price;
+    } cases[]{{1999, true, "10", 2199}, {1999, false, "-5", 1499}, {1999, true, "0", 1999},
+              {1000, true, "-150", 0},  {1999, true, "abc", 1999}, {333, true, "12.5", 375}};
+    for (const auto &c : cases)
+        EXPECT_EQ(PriceListDraft::adjustedPrice(c.base, c.percentage, c.adjustment), c.price) << c.adjustment;
+
+    const QString lamp = newItem("Lamp", {{"selling_price", "19.99"}});
+    PriceListDraft draft(context(), m_time.schedule());
+    int edits = 0;
+    QObject::connect(&draft, &PriceListDraft::edited, [&] { ++edits; });
+    draft.open();
+    ASSERT_TRUE(waitUntil([&] { return !draft.suggestions("lam").isEmpty(); }));
+    draft.save();
+    EXPECT_EQ(lastToast(), "Price list name is required");
+    draft.setValue("name", "Wholesale");
+    draft.setValue("adjustment", "10");
+    EXPECT_EQ(draft.adjustmentSentence(), "↑ Items in this list will be priced 10% above their base price.");
+    draft.addItem(lamp);
+    draft.addItem(lamp);
+    ASSERT_EQ(draft.overrides().size(), 1) << "the same item twice is one override";
+    EXPECT_EQ(draft.overrides().first().price, 2199);
+    draft.setValue("adjustment", "-20");
+    EXPECT_EQ(draft.overrides().first().price, 2199) << "later adjustments leave it";
+    draft.setOverridePrice(0, "18.5");
+    draft.setDefault(true);
+    EXPECT_GT(edits, 0);
+    draft.save();
+    ASSERT_TRUE(waitUntil([&] { return !draft.saving(); }));
+    EXPECT_EQ(lastToast(), "Price list created!");
+    m_time.advance(PriceListDraft::kReturnDelayMs);
+    EXPECT_EQ(m_navigator.visits.last(), "/Items/price-lists");
+
+    PriceListsModel lists(context());
+    loaded(lists);
+    ASSERT_EQ(lists.records().size(), 1);
+    const QJsonObject list = lists.records().first();
+    EXPECT_EQ(lists.defaultName(), "Wholesale");
+    EXPECT_EQ(PriceListsModel::adjustmentText(list), "-20%");
+    const QJsonObject prices =
+        call("GET", "/api/price-lists/" + list.value("_id").toString() + "/prices").data().toObject();
+    bool found = false;
+    for (const QJsonValue &entry : prices.value("prices").toArray()) {
+        if (entry.toObject().value("itemId").toString() == lamp) {
+            found = true;
+            EXPECT_EQ(decimalOf(entry.toObject().value("price")), 18.5) << "the override, not the markdown";
+        }
+    }
+    EXPECT_TRUE(found) << QJsonDocument(prices).toJson().toStdString();
+}
+
+} // namespace
