@@ -39,20 +39,21 @@ std::vector<QString> moduleCandidates()
 DrawingModule loadModule()
 {
     DrawingModule module;
-    QLibrary library;
+    std::string failures;
     for (const QString &candidate : moduleCandidates()) {
-        library.setFileName(candidate);
-        if (library.load()) {
-            module.start = reinterpret_cast<TamarelPdfStart>(library.resolve("tamarel_pdf_start"));
-            module.draw = reinterpret_cast<TamarelPdfDraw>(library.resolve("tamarel_pdf_draw"));
-            if (module.start == nullptr || module.draw == nullptr) {
-                module.error = "The drawing module is incomplete: " + candidate.toStdString();
-            }
-            return module;
+        QLibrary library(candidate);
+        if (!library.load()) {
+            failures += "; " + library.errorString().toStdString();
+            continue;
         }
-        module.error = library.errorString().toStdString();
+        module.start = reinterpret_cast<TamarelPdfStart>(library.resolve("tamarel_pdf_start"));
+        module.draw = reinterpret_cast<TamarelPdfDraw>(library.resolve("tamarel_pdf_draw"));
+        if (module.start == nullptr || module.draw == nullptr) {
+            module.error = "The drawing module is incomplete: " + candidate.toStdString();
+        }
+        return module;
     }
-    module.error = "The drawing module could not be loaded: " + module.error;
+    module.error = "The drawing module could not be loaded" + failures;
     return module;
 }
 

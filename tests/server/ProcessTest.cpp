@@ -1,7 +1,10 @@
 #include "support/HttpClient.h"
 #include "support/ServiceProcess.h"
+#include "support/TestServer.h"
 
 #include "server/core/Encoding.h"
+
+#include <QJsonArray>
 
 #include <sodium.h>
 
@@ -16,6 +19,7 @@ namespace {
 using tamarel::test::HttpClient;
 using tamarel::test::ServiceProcess;
 using tamarel::test::SplitRequest;
+using namespace tamarel::test;
 
 class Process : public testing::Test {
 protected:
@@ -51,6 +55,36 @@ TEST_F(Process, FirstLineNamesThePortAndSigtermFinishesTheRequestInFlight)
     const auto reply = inFlight.finish(body);
     EXPECT_EQ(reply.status, 401) << "the request the service had begun is still answered";
     EXPECT_TRUE(reply.closed);
+    EXPECT_EQ(service.exitCode(), 0);
+}
+
+// Drawing is loaded with the first print, and its application made on the main
+// thread then; the program still prints and still ends cleanly.
+TEST_F(Process, TheFirstPrintLoadsDrawingAndTheServiceStillEndsOnSigterm)
+{
+    ServiceProcess service(TAMAREL_SERVER_BINARY, {"--listen", "127.0.0.1:0", "--data-dir", dataDir.string(), "--otp",
+                                                   "off", "--workers", "4"});
+    const auto port = portFrom(service.firstLine());
+    ASSERT_NE(port, 0);
+    const HttpClient client(port);
+    const auto owner = signUpAndIn(client, "printer");
+    const auto orgId = createOrganization(client, owner, "Al Noor Trading LLC");
+    const auto headers = inOrganization(owner.token, orgId);
+    const auto customer =
+        client.send("POST", "/api/customers", QJsonObject{{"customerDisplayName", "Gulf Star"}}, headers);
+    ASSERT_EQ(customer.status, 201) << customer.body;
+    const QJsonArray lines{QJsonObject{{"desc", "Line"}, {"qty", "2"}, {"unitPrice", "100"}, {"taxRate", 5}}};
+    const auto invoice = client.send("POST", "/api/invoices",
+                                     QJsonObject{{"customerId", QString::fromStdString(customer.data("_id"))},
+                                                 {"lineItems", lines},
+                                                 {"status", "draft"}},
+                                     headers);
+    ASSERT_EQ(invoice.status, 201) << invoice.body;
+
+    const auto pdf = client.send("GET", "/api/invoices/" + invoice.data("_id") + "/pdf", std::string{}, headers);
+    EXPECT_EQ(pdf.status, 200) << pdf.body;
+    EXPECT_TRUE(pdf.body.starts_with("%PDF-"));
+    service.signal(SIGTERM);
     EXPECT_EQ(service.exitCode(), 0);
 }
 
