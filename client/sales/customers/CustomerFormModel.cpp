@@ -2,12 +2,11 @@
 
 #include "app/ClientContext.h"
 #include "app/Navigator.h"
-#include "core/dialog/Confirm.h"
+#include "common/checks/ContactChecks.h"
 #include "core/guard/UnsavedChangesGuard.h"
 #include "core/notify/Notifier.h"
 #include "core/service/ServiceClient.h"
 
-#include <QPointer>
 #include <cmath>
 
 namespace tamarel::sales {
@@ -85,10 +84,12 @@ void CustomerFormModel::open()
     m_loading = true;
     m_context.service.get(QStringLiteral("/api/customers/") + m_id, this, [this](const core::ServiceReply &reply) {
         m_loading = false;
-        if (reply.ok())
+        if (reply.ok()) {
             fill(reply.data().toObject());
-        else
+            Q_EMIT filled();
+        } else {
             core::notify().error(QStringLiteral("Failed to load customer"));
+        }
         Q_EMIT changed();
     });
 }
@@ -100,6 +101,9 @@ void CustomerFormModel::fill(const QJsonObject &record)
         if (record.contains(key))
             m_fields.insert(key, record.value(key).toString());
     }
+    const QString trn = text(QStringLiteral("trnNumber"));
+    if (const auto digits = checks::trnDigits(trn))
+        m_fields.insert(QStringLiteral("trnNumber"), checks::groupedTrn(*digits));
     if (m_fields.value(u"customerType").toString().isEmpty())
         m_fields.insert(QStringLiteral("customerType"), QStringLiteral("business"));
     m_fields.insert(QStringLiteral("paymentTerms"), record.value(u"payment_terms").toString());
@@ -305,17 +309,24 @@ std::optional<FormProblem> CustomerFormModel::problem() const
 {
     auto empty = [this](const char *key) { return text(QString::fromLatin1(key)).trimmed().isEmpty(); };
     if (empty("customerDisplayName"))
-        return FormProblem{QStringLiteral("Customer display name is required")};
-    if (empty("trnNumber"))
-        return FormProblem{QStringLiteral("TRN Number is required")};
+        return FormProblem{QStringLiteral("Customer display name is required"), QStringLiteral("customerDisplayName")};
+    // An individual has no TRN to give; a business is invoiced under its own.
+    if (const auto trn = checks::trnProblem(text(QStringLiteral("trnNumber")), isBusiness()))
+        return FormProblem{*trn, QStringLiteral("trnNumber")};
+    if (const auto email = checks::emailProblem(text(QStringLiteral("customerEmail")), QStringLiteral("Email Address")))
+        return FormProblem{*email, QStringLiteral("customerEmail")};
+    for (const ContactPerson &person : m_contacts) {
+        if (const auto email = checks::emailProblem(person.email, QStringLiteral("Contact person's email")))
+            return FormProblem{*email, QStringLiteral("contactPersons")};
+    }
     if (!isBusiness())
         return std::nullopt;
     if (empty("tradeLicenseNumber"))
-        return FormProblem{QStringLiteral("Trade License Number is required"), true};
+        return FormProblem{QStringLiteral("Trade License Number is required"), QStringLiteral("tradeLicenseNumber")};
     if (empty("registrationDate"))
-        return FormProblem{QStringLiteral("Registration Date is required"), true};
+        return FormProblem{QStringLiteral("Registration Date is required"), QStringLiteral("registrationDate")};
     if (empty("licenseExpiryDate"))
-        return FormProblem{QStringLiteral("License Expiry Date is required"), true};
+        return FormProblem{QStringLiteral("License Expiry Date is required"), QStringLiteral("licenseExpiryDate")};
     return std::nullopt;
 }
 
@@ -324,6 +335,7 @@ QJsonObject CustomerFormModel::toWire() const
     QJsonObject out;
     for (const QString &key : kTextFields)
         out.insert(key, text(key));
+    out.insert(QStringLiteral("trnNumber"), checks::trnDigits(text(QStringLiteral("trnNumber"))).value_or(QString()));
     out.insert(QStringLiteral("legalForm"), m_carried.value(u"legalForm").toString());
     out.insert(QStringLiteral("credit_used"), m_carried.value(u"credit_used").toDouble());
     if (text(QStringLiteral("currency")).isEmpty())
@@ -358,8 +370,7 @@ void CustomerFormModel::save()
         return;
     if (const auto found = problem()) {
         core::notify().error(found->message);
-        if (found->customFieldsTab)
-            Q_EMIT showCustomFields();
+        Q_EMIT refused(*found);
         return;
     }
     m_saving = true;
@@ -390,17 +401,9 @@ void CustomerFormModel::save()
         m_context.service.post(QStringLiteral("/api/customers/addcustomers"), toWire(), this, done);
 }
 
-void CustomerFormModel::cancel()
+void CustomerFormModel::leave()
 {
-    core::confirm({QStringLiteral("Discard this customer?"),
-                   QStringLiteral("All unsaved data will be permanently lost."), QStringLiteral("Yes, discard"),
-                   QStringLiteral("Keep editing"), true},
-                  [self = QPointer<CustomerFormModel>(this)](bool discard) {
-                      if (!discard || !self)
-                          return;
-                      core::unsavedChanges().setDirty(false);
-                      self->m_context.navigator.navigate(kListPath);
-                  });
+    m_context.navigator.navigate(kListPath);
 }
 
 } // namespace tamarel::sales

@@ -24,10 +24,10 @@ struct ContactPerson {
     QString phone;
 };
 
-// The first reason a customer cannot be saved yet.
+// The first reason a customer cannot be saved yet, and the field it is about.
 struct FormProblem {
     QString message;
-    bool customFieldsTab = false; // the trade-licence fields: show their tab
+    QString field;
 };
 
 // "New Customer" / "Edit Customer". Text fields sit under their record names;
@@ -86,12 +86,15 @@ public:
     QJsonObject toWire() const;
     // Checks, then creates or updates.
     void save();
-    // Asks before throwing the form away.
-    void cancel();
+    // Back to the customers, once the guard let the form go.
+    void leave();
 
 Q_SIGNALS:
     void changed();
-    void showCustomFields();
+    // The stored record arrived: the inputs take its values.
+    void filled();
+    // A save was refused before it was sent.
+    void refused(const FormProblem &problem);
     // A new customer was saved: the form starts over.
     void cleared();
 

@@ -13,6 +13,8 @@ core::csv::ImportTarget customerImportTarget()
                 field("customerDisplayName", "Display Name",
                       {QStringLiteral("name"), QStringLiteral("customer name"), QStringLiteral("display name")}),
                 field("companyName", "Company", {QStringLiteral("company"), QStringLiteral("company name")}),
+                field("trnNumber", "TRN",
+                      {QStringLiteral("trn"), QStringLiteral("trn number"), QStringLiteral("tax registration number")}),
                 field("customerEmail", "Email", {QStringLiteral("email"), QStringLiteral("e-mail")}),
                 field("customerPhone", "Phone", {QStringLiteral("phone"), QStringLiteral("telephone")}),
                 field("mobile", "Mobile", {QStringLiteral("mobile"), QStringLiteral("cell")}),

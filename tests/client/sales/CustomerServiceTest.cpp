@@ -2,13 +2,16 @@
 
 #include "OrganizationFixture.h"
 
+#include "core/csv/CsvImportModel.h"
 #include "core/guard/UnsavedChangesGuard.h"
 #include "sales/customers/CustomerDocuments.h"
 #include "sales/customers/CustomerFormModel.h"
+#include "sales/customers/CustomerImport.h"
 #include "sales/customers/CustomerListLoader.h"
 #include "sales/customers/CustomerListModel.h"
 
 #include <QJsonArray>
+#include <QMap>
 
 using namespace tamarel;
 using sales::CustomerFormModel;
@@ -30,38 +33,49 @@ protected:
 
 struct ProblemCase {
     const char *type;
-    const char *missing;
-    const char *message;
-    bool customFields;
+    const char *field;
+    const char *typed;
+    const char *message; // empty: the form may be saved
 };
 class CustomerFormChecks : public OrganizationTest, public testing::WithParamInterface<ProblemCase> {};
 
-TEST_P(CustomerFormChecks, FirstMissingFieldStopsTheSave)
+TEST_P(CustomerFormChecks, FirstWrongFieldStopsTheSaveNamingIt)
 {
     CustomerFormModel form(context(), {}, m_time.schedule());
     form.setText("customerType", GetParam().type);
-    for (const char *key :
-         {"customerDisplayName", "trnNumber", "tradeLicenseNumber", "registrationDate", "licenseExpiryDate"})
+    form.setText("customerDisplayName", "Gulf Horizon");
+    form.setText("trnNumber", "100234567890003");
+    form.setText("customerEmail", "accounts@gulfhorizon.ae");
+    for (const char *key : {"tradeLicenseNumber", "registrationDate", "licenseExpiryDate"})
         form.setText(key, "x");
-    form.setText(GetParam().missing, "  ");
+    form.setText(GetParam().field, GetParam().typed);
     const auto problem = form.problem();
     if (!*GetParam().message) {
-        EXPECT_FALSE(problem.has_value());
+        EXPECT_FALSE(problem.has_value()) << problem->message.toStdString();
         return;
     }
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->message, GetParam().message);
-    EXPECT_EQ(problem->customFieldsTab, GetParam().customFields);
+    EXPECT_EQ(problem->field, GetParam().field);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Customers, CustomerFormChecks,
-    testing::Values(ProblemCase{"business", "customerDisplayName", "Customer display name is required", false},
-                    ProblemCase{"individual", "trnNumber", "TRN Number is required", false},
-                    ProblemCase{"business", "tradeLicenseNumber", "Trade License Number is required", true},
-                    ProblemCase{"business", "registrationDate", "Registration Date is required", true},
-                    ProblemCase{"business", "licenseExpiryDate", "License Expiry Date is required", true},
-                    ProblemCase{"individual", "tradeLicenseNumber", "", false}));
+    testing::Values(ProblemCase{"business", "customerDisplayName", " ", "Customer display name is required"},
+                    ProblemCase{"business", "trnNumber", "", "TRN Number is required"},
+                    ProblemCase{"business", "trnNumber", "12345ABC", "TRN Number must be 15 digits"},
+                    ProblemCase{"business", "trnNumber", "12345", "TRN Number must be 15 digits"},
+                    ProblemCase{"business", "trnNumber", "100 2345 6789 0003", ""},
+                    ProblemCase{"individual", "trnNumber", "", ""},
+                    ProblemCase{"individual", "trnNumber", "N/A", "TRN Number must be 15 digits"},
+                    ProblemCase{"business", "customerEmail", "accounts@gulfhorizon",
+                                "Email Address must look like name@example.com"},
+                    ProblemCase{"individual", "customerEmail", "not-an-email",
+                                "Email Address must look like name@example.com"},
+                    ProblemCase{"business", "tradeLicenseNumber", " ", "Trade License Number is required"},
+                    ProblemCase{"business", "registrationDate", "", "Registration Date is required"},
+                    ProblemCase{"business", "licenseExpiryDate", "", "License Expiry Date is required"},
+                    ProblemCase{"individual", "tradeLicenseNumber", "", ""}));
 
 TEST_F(CustomerServiceTest, CreatedCustomerReachesTheSharedLoaderAndTheListReturns)
 {
@@ -97,7 +111,6 @@ TEST_F(CustomerServiceTest, EditingKeepsCreditUsedLegalFormAndOtherCustomFields)
 {
     const auto created = call("POST", "/api/customers/addcustomers",
                               {{"customerDisplayName", "Al Noor"},
-                               {"trnNumber", "100"},
                                {"customerType", "individual"},
                                {"credit_used", 750},
                                {"legalForm", "LLC"},
@@ -125,7 +138,7 @@ TEST_F(CustomerServiceTest, ListShowsReceivablesPagesAndExportsEveryCustomer)
     for (int i = 0; i < 12; ++i)
         ASSERT_TRUE(call("POST", "/api/customers/addcustomers",
                          {{"customerDisplayName", QStringLiteral("Customer %1").arg(i, 2, 10, QChar('0'))},
-                          {"trnNumber", "1"},
+                          {"trnNumber", "100234567890003"},
                           {"companyName", i == 3 ? "Say \"Hi\" LLC" : ""}})
                         .ok());
     sales::CustomerListModel list(context());
@@ -139,11 +152,68 @@ TEST_F(CustomerServiceTest, ListShowsReceivablesPagesAndExportsEveryCustomer)
     EXPECT_EQ(list.suggestions().first().value("customerDisplayName"), "Customer 03");
     list.setSearch("zzz");
     EXPECT_EQ(list.noResultsText(), "No results for \"zzz\"");
-    const QString csv = QString::fromUtf8(list.exportCsv());
-    EXPECT_TRUE(csv.startsWith("\"Code\",\"Name\",\"Company\",\"Email\",\"Phone\",\"Status\"\r\n"));
+    const QByteArray exported = list.exportCsv();
+    EXPECT_TRUE(exported.startsWith("\xEF\xBB\xBF\"Display Name\",\"Company\",\"TRN\",\"Email\",\"Phone\",\"Mobile\","
+                                    "\"Address\",\"City\",\"Country\"\r\n"))
+        << exported.left(120).toStdString();
+    const QString csv = QString::fromUtf8(exported);
     EXPECT_TRUE(csv.contains("\"Say \"\"Hi\"\" LLC\""));
     EXPECT_EQ(csv.count("\r\n"), 13);
     EXPECT_TRUE(list.canExport()) << "the owner may export";
+}
+
+// The data lines of an exported file, each with how often it occurs.
+QMap<QString, int> dataLines(const QByteArray &csv)
+{
+    QStringList lines = QString::fromUtf8(csv).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    lines.removeFirst();
+    QMap<QString, int> counted;
+    for (const QString &line : lines)
+        ++counted[line];
+    return counted;
+}
+
+TEST_F(CustomerServiceTest, AnExportedFileImportsBackUnchanged)
+{
+    const QList<QJsonObject> customers{
+        {{"customerDisplayName", "شركة الخليج"},
+         {"companyName", "Gulf Star Trading LLC"},
+         {"customerEmail", "ap@gulfstar.ae"},
+         {"customerPhone", "+97142345678"},
+         {"mobile", "+971501234567"},
+         {"streetAddress", "Office 12, \"Bay\" Tower, Business Bay"},
+         {"city", "Dubai"},
+         {"country", "United Arab Emirates"},
+         {"trnNumber", "100234567890003"}},
+        {{"customerDisplayName", "Oasis Foods"}, {"customerType", "individual"}, {"streetAddress", "-"}}};
+    for (const QJsonObject &customer : customers)
+        ASSERT_TRUE(call("POST", "/api/customers/addcustomers", customer).ok());
+    sales::CustomerListModel list(context());
+    list.load();
+    ASSERT_TRUE(waitUntil([&] { return list.state() == sales::CustomerListModel::State::Ready; }));
+    const QByteArray exported = list.exportCsv();
+    ASSERT_TRUE(exported.startsWith("\xEF\xBB\xBF")) << "spreadsheets read it as UTF-8";
+    EXPECT_TRUE(exported.contains("\"'+971501234567\"")) << "phones cannot run as formulas in a spreadsheet";
+
+    core::csv::CsvImportModel import(m_service, sales::customerImportTarget());
+    import.chooseFile(QStringLiteral("customers.csv"), exported);
+    ASSERT_TRUE(import.hasPreview());
+    EXPECT_EQ(import.mapping().recognised.size(), sales::customerImportTarget().fields.size())
+        << "every exported column is one the import reads";
+    import.startImport();
+    ASSERT_TRUE(waitUntil([&] { return import.hasResult(); }));
+    EXPECT_EQ(import.resultText(), QStringLiteral("Imported 2 · Failed 0"));
+
+    list.load();
+    ASSERT_TRUE(waitUntil([&] {
+        return list.state() == sales::CustomerListModel::State::Ready && list.customers().records().size() == 4;
+    }));
+    const QMap<QString, int> before = dataLines(exported);
+    const QMap<QString, int> after = dataLines(list.exportCsv());
+    ASSERT_EQ(before.size(), 2);
+    for (auto line = before.begin(); line != before.end(); ++line)
+        EXPECT_EQ(after.value(line.key()), 2 * line.value())
+            << "each customer came back as it went: " << line.key().toStdString();
 }
 
 } // namespace
