@@ -1,5 +1,6 @@
 #include "core/csv/CsvImportModal.h"
 
+#include "core/csv/CsvWriter.h"
 #include "core/dialog/ModalOverlay.h"
 
 #include <QFile>
@@ -200,7 +201,7 @@ void CsvImportModal::chooseFile()
 void CsvImportModal::downloadTemplate()
 {
     const CsvTemplate file = m_model.templateFile();
-    QFileDialog::saveFileContent(file.content.toUtf8(), file.fileName);
+    QFileDialog::saveFileContent(csvFileBytes(file.content), file.fileName);
 }
 
 } // namespace tamarel::core::csv

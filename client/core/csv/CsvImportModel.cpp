@@ -1,5 +1,6 @@
 #include "core/csv/CsvImportModel.h"
 
+#include "core/csv/CsvWriter.h"
 #include "core/notify/Notifier.h"
 #include "core/service/ServiceClient.h"
 
@@ -54,7 +55,18 @@ void CsvImportModel::chooseFile(const QString &name, const QByteArray &content)
     m_fileName = name;
     m_hasResult = false;
     m_errors.clear();
-    m_mapping = mapCsv(QString::fromUtf8(content), m_target.fields);
+    const QString text = QString::fromUtf8(content);
+    // Files written by spreadsheets (and by this program) start with a byte-order mark.
+    QStringView body(text);
+    if (body.startsWith(QChar(0xFEFF)))
+        body = body.mid(1);
+    m_mapping = mapCsv(body, m_target.fields);
+    for (QStringList &row : m_mapping.mapped) {
+        for (QString &value : row) {
+            if (value.startsWith(QLatin1Char('\'')))
+                value = unguardedCell(value);
+        }
+    }
     m_parsed = m_mapping.error.isEmpty();
     if (!m_parsed)
         notify().error(m_mapping.error);

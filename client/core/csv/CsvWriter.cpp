@@ -42,6 +42,18 @@ QString csvField(const CsvCell &cell)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+QByteArray csvFileBytes(const QString &text)
+{
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString unguardedCell(const QString &cell)
+{
+    if (cell.size() > 1 && cell.front() == QLatin1Char('\'') && startsLikeFormula(cell.mid(1)))
+        return cell.mid(1);
+    return cell;
+}
+
 QByteArray writeCsv(const QList<CsvRow> &rows)
 {
     QString out;
@@ -53,7 +65,7 @@ QByteArray writeCsv(const QList<CsvRow> &rows)
         }
         out += QStringLiteral("\r\n");
     }
-    return out.toUtf8();
+    return csvFileBytes(out);
 }
 
 } // namespace tamarel::core::csv

@@ -27,8 +27,16 @@ struct CsvCell {
 using CsvRow = QList<CsvCell>;
 
 // The one writer of every export: every cell in double quotes with inner
-// quotes doubled, rows ended by CRLF, UTF-8.
+// quotes doubled, rows ended by CRLF, UTF-8 after a byte-order mark (so that
+// spreadsheets read Arabic names as UTF-8, not in the system's code page).
 QByteArray writeCsv(const QList<CsvRow> &rows);
+
+// A CSV file's bytes from its text: the byte-order mark, then UTF-8.
+QByteArray csvFileBytes(const QString &text);
+
+// A cell read back from a file: the quote the writer put before a cell that
+// starts like a formula goes again ("'+9715…" → "+9715…").
+QString unguardedCell(const QString &cell);
 
 // One cell as written, quotes included.
 QString csvField(const CsvCell &cell);

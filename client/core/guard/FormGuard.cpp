@@ -15,9 +15,11 @@ FormGuard::FormGuard(UnsavedChangesGuard &guard, QWidget *form, UnsavedChangesGu
     , m_guard(guard)
     , m_form(form)
     , m_window(form->window())
+    , m_saveDraft(std::move(saveDraft))
+    , m_hasDraft(hasDraft)
 {
     m_guard.disarm();
-    m_guard.arm(std::move(saveDraft), hasDraft);
+    m_guard.arm(m_saveDraft, m_hasDraft);
     qApp->installEventFilter(this);
 }
 
@@ -28,7 +30,10 @@ FormGuard::~FormGuard()
 
 void FormGuard::setDraft(UnsavedChangesGuard::SaveDraft saveDraft, bool hasDraft)
 {
-    m_guard.arm(std::move(saveDraft), hasDraft);
+    m_saveDraft = std::move(saveDraft);
+    m_hasDraft = hasDraft;
+    if (!m_form || m_form->isVisible())
+        m_guard.arm(m_saveDraft, m_hasDraft);
 }
 
 void FormGuard::markDirty()
@@ -53,6 +58,20 @@ bool FormGuard::eventFilter(QObject *watched, QEvent *event)
     if (m_form && m_form->window() != m_window)
         m_window = m_form->window();
     if (!m_window || !watched->isWidgetType())
+        return false;
+    if (watched == m_form && event->type() == QEvent::Hide && !event->spontaneous()) {
+        m_dirtyWhenHidden = m_guard.dirty();
+        m_guard.disarm();
+        return false;
+    }
+    if (watched == m_form && event->type() == QEvent::Show && !event->spontaneous()) {
+        m_guard.arm(m_saveDraft, m_hasDraft);
+        if (std::exchange(m_dirtyWhenHidden, false))
+            m_guard.setDirty(true);
+        return false;
+    }
+    // A hidden form (another screen is shown) neither hears edits nor holds the window.
+    if (m_form && !m_form->isVisible())
         return false;
 
     if (watched == m_window && event->type() == QEvent::Close && m_guard.dirty()) {

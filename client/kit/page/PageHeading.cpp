@@ -28,9 +28,9 @@ PageHeading::PageHeading(const QString &title, const QString &subtitle, QWidget 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(m_title);
-    auto *line = makeLabel(subtitle, QStringLiteral("muted"), this);
-    line->setWordWrap(true);
-    titles->addWidget(line);
+    m_subtitle = makeLabel(subtitle, QStringLiteral("muted"), this);
+    m_subtitle->setWordWrap(true);
+    titles->addWidget(m_subtitle);
     m_row->addLayout(titles, 1);
     m_buttons->setSpacing(8);
     m_row->addLayout(m_buttons);

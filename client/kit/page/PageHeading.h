@@ -18,6 +18,8 @@ public:
 
     QPushButton *addButton(const QString &text, const QString &role = {});
     QLabel *title() const { return m_title; }
+    // The line under the title, for screens that count what they show there.
+    QLabel *subtitle() const { return m_subtitle; }
 
 protected:
     // A narrow window puts the buttons under the titles.
@@ -26,6 +28,7 @@ protected:
 private:
     QBoxLayout *m_row;
     QLabel *m_title;
+    QLabel *m_subtitle;
     QHBoxLayout *m_buttons;
 };
 

@@ -5,6 +5,8 @@
 namespace tamarel::kit {
 
 // Extra data roles a table model answers for the kit's table to draw a cell.
+// A display text with a line break draws its second line as the muted line
+// under the first, as SubtextRole does.
 enum CellRole {
     // A tone ("blue", "red", "green", "amber", "violet", "cyan", "grey"): the
     // cell's text in that colour.
@@ -19,6 +21,10 @@ enum CellRole {
     StrongRole,
     // The record's id, for the screen's clicks.
     IdRole,
+    // True: the text drawn as a link ("View").
+    LinkRole,
+    // Initials drawn in a round badge before the text.
+    AvatarRole,
 };
 
 } // namespace tamarel::kit

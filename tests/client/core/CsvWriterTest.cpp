@@ -31,10 +31,19 @@ INSTANTIATE_TEST_SUITE_P(Cells, CsvFieldText,
                                          FieldCase{CsvCell::amount(0.125), "\"0.13\""},
                                          FieldCase{CsvCell::amount(42), "\"42.00\""}));
 
-TEST(CsvWriter, WritesRowsAsUtf8WithCrLf)
+TEST(CsvWriter, WritesRowsAsUtf8WithCrLfAfterAByteOrderMark)
 {
     const QByteArray file = writeCsv({{"Customer", "Total"}, {"شركة الخليج", CsvCell::amount(10)}, {}});
-    EXPECT_EQ(file, QStringLiteral("\"Customer\",\"Total\"\r\n\"شركة الخليج\",\"10.00\"\r\n\r\n").toUtf8());
+    EXPECT_EQ(file,
+              "\xEF\xBB\xBF" + QStringLiteral("\"Customer\",\"Total\"\r\n\"شركة الخليج\",\"10.00\"\r\n\r\n").toUtf8());
+}
+
+TEST(CsvWriter, ReadingBackUndoesTheFormulaGuardOnly)
+{
+    EXPECT_EQ(unguardedCell(QStringLiteral("'+971501234567")), QStringLiteral("+971501234567"));
+    EXPECT_EQ(unguardedCell(QStringLiteral("'=SUM(A1)")), QStringLiteral("=SUM(A1)"));
+    EXPECT_EQ(unguardedCell(QStringLiteral("'Tis the season")), QStringLiteral("'Tis the season"));
+    EXPECT_EQ(unguardedCell(QStringLiteral("'")), QStringLiteral("'"));
 }
 
 } // namespace

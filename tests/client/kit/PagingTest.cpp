@@ -1,5 +1,7 @@
-// Lists page 20 rows at a time and say which rows they show.
+// Lists page 20 rows at a time (or as many as the screen says), say which rows
+// they show with the right noun for one and many, and offer page buttons.
 #include "kit/list/Paging.h"
+#include "kit/list/CountText.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -46,5 +48,41 @@ TEST(ListPagingTest, APageBeyondTheRowsLeftByAFilterFallsBackToTheLast)
     EXPECT_EQ(paging.page(), 2);
     EXPECT_EQ(paging.text(), QStringLiteral("Showing 21–25 of 25"));
 }
+
+TEST(ListPagingTest, CountsSayOneInvoiceAndManyInvoices)
+{
+    const QString one = QStringLiteral("invoice");
+    const QString many = QStringLiteral("invoices");
+    EXPECT_EQ(tamarel::kit::countText(0, one, many), QStringLiteral("0 invoices"));
+    EXPECT_EQ(tamarel::kit::countText(1, one, many), QStringLiteral("1 invoice"));
+    EXPECT_EQ(tamarel::kit::countText(2, one, many), QStringLiteral("2 invoices"));
+    EXPECT_EQ(tamarel::kit::countText(1200, one, many), QStringLiteral("1,200 invoices"));
+
+    Paging paging;
+    paging.setPageSize(200);
+    paging.setNoun(one, many);
+    paging.setCount(1);
+    EXPECT_EQ(paging.text(), QStringLiteral("Showing 1–1 of 1 invoice"));
+    paging.setCount(950);
+    paging.setPage(5);
+    EXPECT_EQ(paging.text(), QStringLiteral("Showing 801–950 of 950 invoices"));
+}
+
+struct PagesCase {
+    int current, pages;
+    QList<int> buttons; // 0: a gap
+};
+class PageButtons : public testing::TestWithParam<PagesCase> {};
+
+TEST_P(PageButtons, FirstNeighboursAndLastWithGaps)
+{
+    EXPECT_EQ(Paging::pageButtons(GetParam().current, GetParam().pages), GetParam().buttons);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, PageButtons,
+                         testing::Values(PagesCase{1, 1, {1}}, PagesCase{3, 5, {1, 2, 3, 4, 5}},
+                                         PagesCase{1, 9, {1, 2, 3, 4, 0, 9}}, PagesCase{3, 9, {1, 2, 3, 4, 0, 9}},
+                                         PagesCase{5, 9, {1, 0, 4, 5, 6, 0, 9}}, PagesCase{8, 9, {1, 0, 6, 7, 8, 9}},
+                                         PagesCase{4, 6, {1, 0, 3, 4, 5, 6}}));
 
 } // namespace
