@@ -2,12 +2,17 @@
 
 #include "app/ClientContext.h"
 #include "app/Navigator.h"
+#include "core/csv/CsvWriter.h"
+#include "core/date/Dates.h"
 #include "core/money/MoneyText.h"
 #include "core/realtime/RealtimeSubscription.h"
 #include "core/service/ServiceClient.h"
+#include "inventory/items/ItemImport.h"
 #include "inventory/items/ItemMatcher.h"
 #include "inventory/items/StockStatus.h"
+#include "kit/list/CountText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tamarel::inventory {
@@ -67,6 +72,7 @@ bool ItemCatalogueModel::inTab(const QJsonObject &item, const QString &tab) cons
 void ItemCatalogueModel::setTab(const QString &tab)
 {
     m_tab = tab;
+    m_page = 1;
     Q_EMIT changed();
 }
 
@@ -81,6 +87,7 @@ int ItemCatalogueModel::countIn(const QString &tab) const
 void ItemCatalogueModel::setSearch(const QString &text)
 {
     m_search = text;
+    m_page = 1;
     Q_EMIT changed();
 }
 
@@ -97,9 +104,34 @@ QList<QJsonObject> ItemCatalogueModel::shown() const
     return out;
 }
 
+kit::Paging ItemCatalogueModel::paging() const
+{
+    kit::Paging paging;
+    paging.setCount(int(shown().size()));
+    paging.setPage(m_page);
+    paging.setNoun(QStringLiteral("item"), QStringLiteral("items"));
+    return paging;
+}
+
+void ItemCatalogueModel::setPage(int page)
+{
+    m_page = std::clamp(page, 1, paging().pageCount());
+    Q_EMIT changed();
+}
+
+QList<QJsonObject> ItemCatalogueModel::pageRows() const
+{
+    kit::Paging page;
+    const QList<QJsonObject> all = shown();
+    page.setCount(int(all.size()));
+    page.setPage(m_page);
+    return all.mid(page.first(), page.end() - page.first());
+}
+
 QString ItemCatalogueModel::headerLine() const
 {
-    return QStringLiteral("%1 items in catalog · last sync just now").arg(m_loader.items().size());
+    return kit::countText(m_loader.items().size(), QStringLiteral("item"), QStringLiteral("items")) +
+           QStringLiteral(" in catalog · last sync just now");
 }
 
 QString ItemCatalogueModel::totalSkus() const
@@ -146,7 +178,7 @@ QString ItemCatalogueModel::portfolioValue() const
     double sum = 0;
     for (const QJsonValue &value : m_loader.items()) {
         const QJsonObject item = value.toObject();
-        sum += decimalOf(item.value(u"selling_price")) * decimalOf(item.value(u"quantity"));
+        sum += stockValueOf(item);
     }
     return QStringLiteral("AED ") + core::formatCount(sum / 1000) + u'K';
 }
@@ -154,10 +186,38 @@ QString ItemCatalogueModel::portfolioValue() const
 QString ItemCatalogueModel::showingText() const
 {
     const auto shownCount = shown().size();
-    QString text = QStringLiteral("Showing %1 of %2").arg(shownCount).arg(m_loader.items().size());
+    QString text = QStringLiteral("Showing %1 of %2 · ").arg(shownCount).arg(m_loader.items().size()) +
+                   kit::countText(shownCount, QStringLiteral("item"), QStringLiteral("items"));
     if (m_tab != QStringLiteral("all"))
         text += QStringLiteral(" · Filtered: ") + m_tab;
     return text;
+}
+
+QString ItemCatalogueModel::exportFileName() const
+{
+    return QStringLiteral("items_") + core::today() + QStringLiteral(".csv");
+}
+
+QByteArray ItemCatalogueModel::exportCsv() const
+{
+    if (m_loader.items().isEmpty())
+        return {};
+    const QList<core::csv::ImportField> fields = itemImportTarget().fields;
+    core::csv::CsvRow header;
+    for (const core::csv::ImportField &field : fields)
+        header << field.label;
+    QList<core::csv::CsvRow> rows{header};
+    for (const QJsonValue &value : m_loader.items()) {
+        const QJsonObject item = value.toObject();
+        core::csv::CsvRow row;
+        for (const core::csv::ImportField &field : fields) {
+            const QJsonValue cell = item.value(field.key);
+            // Prices come as numbers; the import reads them back from their digits.
+            row << (cell.isDouble() ? QString::number(cell.toDouble(), 'g', 15) : cell.toString());
+        }
+        rows << row;
+    }
+    return core::csv::writeCsv(rows);
 }
 
 void ItemCatalogueModel::newItem()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventory/items/ItemListLoader.h"
+#include "kit/list/Paging.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -16,7 +17,8 @@ class RealtimeSubscription;
 
 namespace tamarel::inventory {
 
-// "/Items/Items": the catalogue with its stock figures, search and status tabs.
+// "/Items/Items": the catalogue with its stock figures, search, status tabs,
+// pages of 20 and its export.
 class ItemCatalogueModel : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +36,10 @@ public:
     int countIn(const QString &tab) const;
     void setSearch(const QString &text);
     QList<QJsonObject> shown() const;
+    // The page of the shown items; search and tab return to the first page.
+    kit::Paging paging() const;
+    void setPage(int page);
+    QList<QJsonObject> pageRows() const;
 
     QString headerLine() const; // "{n} items in catalog · last sync just now"
     QString totalSkus() const;
@@ -43,7 +49,12 @@ public:
     QString outOfStock() const;
     QString outShare() const;
     QString portfolioValue() const;
+    // "Showing 3 of 40 · 3 items · Filtered: low"
     QString showingText() const;
+    // "items_2025-03-05.csv" with the item import's columns, so that the file
+    // imports back; nothing to write when the catalogue is empty.
+    QString exportFileName() const;
+    QByteArray exportCsv() const;
 
     void newItem();
     void editItem(const QString &id);
@@ -59,6 +70,7 @@ private:
     std::unique_ptr<core::RealtimeSubscription> m_realtime;
     QString m_tab = QStringLiteral("all");
     QString m_search;
+    int m_page = 1;
 };
 
 } // namespace tamarel::inventory

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
-class QHBoxLayout;
 class QLabel;
-class QVBoxLayout;
 
 namespace tamarel::app {
 struct ClientContext;
@@ -14,12 +13,18 @@ namespace tamarel::core::csv {
 class CsvImportModel;
 class CsvImportModal;
 } // namespace tamarel::core::csv
+namespace tamarel::kit {
+class FigureCard;
+class ListPage;
+} // namespace tamarel::kit
 
 namespace tamarel::inventory {
 
 class ItemCatalogueModel;
+class ItemListTable;
 
-// "/Items/Items" ("Inventory"): stock figures, search, status tabs and the item rows.
+// "/Items/Items" ("Inventory"): stock figures, search, status tabs, the paged
+// item table, import and export.
 class ItemsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -30,15 +35,15 @@ public:
 
 private:
     void refresh();
+    void exportItems();
 
     ItemCatalogueModel *m_model;
+    ItemListTable *m_rows;
+    kit::ListPage *m_page;
     core::csv::CsvImportModel *m_importModel;
     core::csv::CsvImportModal *m_import = nullptr;
+    QList<kit::FigureCard *> m_figures;
     QLabel *m_header;
-    QHBoxLayout *m_figures;
-    QHBoxLayout *m_tabs;
-    QLabel *m_state;
-    QVBoxLayout *m_rows;
     QLabel *m_footer;
 };
 

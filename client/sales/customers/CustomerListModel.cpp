@@ -8,6 +8,8 @@
 #include "core/permissions/Permissions.h"
 #include "core/realtime/RealtimeSubscription.h"
 #include "core/service/ServiceClient.h"
+#include "kit/list/CountText.h"
+#include "sales/customers/CustomerImport.h"
 #include "sales/customers/CustomerRecord.h"
 
 #include <algorithm>
@@ -96,49 +98,29 @@ void CustomerListModel::setPageSize(int size)
     Q_EMIT changed();
 }
 
+kit::Paging CustomerListModel::paging() const
+{
+    kit::Paging paging;
+    paging.setPageSize(m_pageSize);
+    paging.setCount(int(filtered().size()));
+    paging.setPage(m_page);
+    return paging;
+}
+
 int CustomerListModel::pageCount() const
 {
-    const auto count = filtered().size();
-    return std::max<int>(1, int((count + m_pageSize - 1) / m_pageSize));
+    return paging().pageCount();
 }
 
 int CustomerListModel::page() const
 {
-    return std::clamp(m_page, 1, pageCount());
+    return paging().page();
 }
 
 void CustomerListModel::setPage(int page)
 {
     m_page = std::clamp(page, 1, pageCount());
     Q_EMIT changed();
-}
-
-QList<int> CustomerListModel::pageButtons(int current, int pages)
-{
-    QList<int> out;
-    if (pages <= 5) {
-        for (int p = 1; p <= pages; ++p)
-            out << p;
-        return out;
-    }
-    int from = current - 1;
-    int to = current + 1;
-    if (current <= 3) {
-        from = 2;
-        to = 4;
-    } else if (current >= pages - 2) {
-        from = pages - 3;
-        to = pages - 1;
-    }
-    out << 1;
-    if (from > 2)
-        out << 0;
-    for (int p = from; p <= to; ++p)
-        out << p;
-    if (to < pages - 1)
-        out << 0;
-    out << pages;
-    return out;
 }
 
 QList<QJsonObject> CustomerListModel::filtered() const
@@ -171,15 +153,14 @@ QList<QJsonObject> CustomerListModel::filtered() const
 
 QList<QJsonObject> CustomerListModel::pageRows() const
 {
-    return filtered().mid((page() - 1) * m_pageSize, m_pageSize);
+    const kit::Paging shown = paging();
+    return filtered().mid(shown.first(), shown.end() - shown.first());
 }
 
 QString CustomerListModel::footerText() const
 {
-    const auto count = filtered().size();
-    const int first = count == 0 ? 0 : (page() - 1) * m_pageSize + 1;
-    const int last = int(std::min<qsizetype>(count, qsizetype(page()) * m_pageSize));
-    return QStringLiteral("Showing %1–%2 of %3").arg(first).arg(last).arg(count);
+    const kit::Paging shown = paging();
+    return shown.count() == 0 ? QStringLiteral("Showing 0–0 of 0") : shown.text();
 }
 
 void CustomerListModel::setSearch(const QString &text)
@@ -215,7 +196,7 @@ QList<QJsonObject> CustomerListModel::suggestions() const
 
 QString CustomerListModel::suggestionHeader() const
 {
-    return QString::number(suggestions().size()) + QStringLiteral(" results");
+    return kit::countText(suggestions().size(), QStringLiteral("result"), QStringLiteral("results"));
 }
 
 QString CustomerListModel::noResultsText() const
@@ -255,15 +236,17 @@ QByteArray CustomerListModel::exportCsv() const
 {
     if (m_customers.records().isEmpty())
         return {};
-    QList<core::csv::CsvRow> rows{{"Code", "Name", "Company", "Email", "Phone", "Status"}};
+    const QList<core::csv::ImportField> fields = customerImportTarget().fields;
+    core::csv::CsvRow header;
+    for (const core::csv::ImportField &field : fields)
+        header << field.label;
+    QList<core::csv::CsvRow> rows{header};
     for (const QJsonValue &value : m_customers.records()) {
-        const QJsonObject c = value.toObject();
-        rows << core::csv::CsvRow{displayedCode(c),
-                                  c.value(u"customerDisplayName").toString(),
-                                  c.value(u"companyName").toString(),
-                                  c.value(u"customerEmail").toString(),
-                                  c.value(u"customerPhone").toString(),
-                                  customerStatus(c)};
+        const QJsonObject customer = value.toObject();
+        core::csv::CsvRow row;
+        for (const core::csv::ImportField &field : fields)
+            row << customer.value(field.key).toString();
+        rows << row;
     }
     return core::csv::writeCsv(rows);
 }

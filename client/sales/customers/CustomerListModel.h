@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/list/Paging.h"
 #include "sales/customers/CustomerListLoader.h"
 #include "sales/customers/Receivables.h"
 
@@ -55,8 +56,7 @@ public:
     int page() const;
     void setPage(int page);
     int pageCount() const;
-    // Page numbers to offer, 0 standing for an ellipsis.
-    static QList<int> pageButtons(int current, int pages);
+    kit::Paging paging() const;
 
     QList<QJsonObject> filtered() const;
     QList<QJsonObject> pageRows() const;
@@ -66,7 +66,7 @@ public:
     void setSearch(const QString &text);
     bool searching() const; // two characters or more
     QList<QJsonObject> suggestions() const;
-    QString suggestionHeader() const; // "3 results"
+    QString suggestionHeader() const; // "3 results", "1 result"
     QString noResultsText() const;    // No results for "…"
 
     Receivables receivablesOf(const QString &customerId) const { return m_receivables.value(customerId); }
@@ -76,6 +76,7 @@ public:
 
     bool canExport() const;
     // "customers_2025-03-05.csv"; nothing to write when there are no customers.
+    // The columns are the customer import's, so that the file imports back.
     QString exportFileName() const;
     QByteArray exportCsv() const;
 

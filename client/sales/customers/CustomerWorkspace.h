@@ -1,8 +1,8 @@
 #pragma once
 
+#include "kit/drawer/DetailDrawer.h"
 #include "sales/customers/CustomerWorkspaceModel.h"
 
-#include <QFrame>
 #include <QHash>
 #include <QPixmap>
 
@@ -14,15 +14,12 @@ class QVBoxLayout;
 namespace tamarel::core {
 class ElidingLabel;
 }
-namespace tamarel::kit {
-class PillStrip;
-} // namespace tamarel::kit
 
 namespace tamarel::sales {
 
-// Draws the workspace of the customer chosen in the list: header, tiles, tab
-// pills and the current tab. Everything it shows comes from the model.
-class CustomerWorkspace : public QFrame {
+// The drawer of the customer chosen in the list: header, actions, tiles, tabs
+// and the current tab. Everything it shows comes from the model.
+class CustomerWorkspace : public kit::DetailDrawer {
     Q_OBJECT
 public:
     explicit CustomerWorkspace(CustomerWorkspaceModel &model, QWidget *parent = nullptr);
@@ -46,9 +43,6 @@ private:
 
     CustomerWorkspaceModel &m_model;
     QLabel *m_avatar;
-    core::ElidingLabel *m_name;
-    QLabel *m_status;
-    QLabel *m_code;
     QLabel *m_since;
     QPushButton *m_call;
     QPushButton *m_email;
@@ -60,7 +54,6 @@ private:
     };
     QGridLayout *m_tiles;
     QList<TileView> m_tileViews;
-    kit::PillStrip *m_tabs;
     QVBoxLayout *m_content;
     QWidget *m_contentArea;
     QHash<QString, QPixmap> m_previews; // drawn once per document

@@ -6,6 +6,7 @@
 #include "core/money/BaseCurrency.h"
 #include "core/money/MoneyText.h"
 #include "core/service/ServiceClient.h"
+#include "kit/list/CountText.h"
 #include "sales/customers/CustomerRecord.h"
 
 #include <QFileInfo>
@@ -212,7 +213,7 @@ QList<CustomerWorkspaceModel::Tile> CustomerWorkspaceModel::tiles() const
         {QStringLiteral("OUTSTANDING"), open ? wholeDirhams(owed.receivables) : QStringLiteral("—"),
          open ? QStringLiteral("Open invoices") : QStringLiteral("No open invoices")},
         {QStringLiteral("LIFETIME VALUE"), wholeDirhams(owed.receivables * 1.4),
-         core::formatCount(owed.total) + QStringLiteral(" invoices")},
+         kit::countText(owed.total, QStringLiteral("invoice"), QStringLiteral("invoices"))},
         {QStringLiteral("INVOICES"), core::formatCount(owed.total),
          QStringLiteral("Last: ") +
              (last.isValid() ? english.toString(last, QStringLiteral("dd MMM")) : QStringLiteral("—"))},

@@ -2,13 +2,10 @@
 
 #include <QWidget>
 
-class QBoxLayout;
-class QLabel;
-class QLineEdit;
-class QVBoxLayout;
-class QHBoxLayout;
 class QFrame;
+class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace tamarel::app {
 struct ClientContext;
@@ -18,19 +15,21 @@ namespace tamarel::core::csv {
 class CsvImportModel;
 class CsvImportModal;
 } // namespace tamarel::core::csv
-namespace tamarel::core {
-class CustomSelect;
-}
+namespace tamarel::kit {
+class FigureCard;
+class ListPage;
+} // namespace tamarel::kit
 
 namespace tamarel::sales {
 
 class CustomerListModel;
+class CustomerListTable;
 class CustomerWorkspace;
 class CustomerWorkspaceModel;
 
-// "/Sales/Customers": receivables header, search, status pills, sorting, the
-// paged list, import and export; the chosen customer's workspace beside the
-// list, or in its place on a narrow window.
+// "/Sales/Customers": receivables figure, search with suggestions, status
+// pills, sorting, the paged table, import and export; the chosen customer's
+// workspace beside the list, or in its place on a narrow window.
 class CustomersScreen : public QWidget {
     Q_OBJECT
 public:
@@ -44,39 +43,24 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void openWorkspace(const QJsonObject &customer);
     void arrange();
     void refresh();
-    void fillRows();
     void fillSuggestions();
-    void fillPager();
     void exportCustomers();
 
     CustomerListModel *m_model;
     CustomerWorkspaceModel *m_workspaceModel;
-    QWidget *m_listPane;
-    QWidget *m_workspacePane;
+    CustomerListTable *m_rows;
+    kit::ListPage *m_page;
     CustomerWorkspace *m_workspace;
-    QString m_shownCustomer;
-    bool m_compact = false;
-    QBoxLayout *m_heading;
-    QBoxLayout *m_filters;
     core::csv::CsvImportModel *m_importModel;
-    core::csv::CsvImportModal *m_import;
-    QLabel *m_total;
-    QLabel *m_average;
+    core::csv::CsvImportModal *m_import = nullptr;
+    kit::FigureCard *m_total;
     QLineEdit *m_search;
     QFrame *m_suggestions;
     QVBoxLayout *m_suggestionList;
-    QHBoxLayout *m_pills;
-    core::CustomSelect *m_sort;
     QPushButton *m_direction;
     QPushButton *m_export;
-    QLabel *m_state;
-    QVBoxLayout *m_rows;
-    QLabel *m_footer;
-    QHBoxLayout *m_pages;
-    core::CustomSelect *m_pageSize;
 };
 
 } // namespace tamarel::sales

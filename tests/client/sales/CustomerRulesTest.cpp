@@ -87,23 +87,6 @@ TEST(Receivables, OnlyOpenIssuedInvoicesAddTheirUnpaidShare)
     EXPECT_EQ(averageNote(1525, 2), "Avg AED 763 / customer");
 }
 
-struct PagesCase {
-    int current, pages;
-    QList<int> buttons; // 0: ellipsis
-};
-class PageButtons : public testing::TestWithParam<PagesCase> {};
-
-TEST_P(PageButtons, FirstNeighboursAndLastWithEllipses)
-{
-    EXPECT_EQ(CustomerListModel::pageButtons(GetParam().current, GetParam().pages), GetParam().buttons);
-}
-
-INSTANTIATE_TEST_SUITE_P(Customers, PageButtons,
-                         testing::Values(PagesCase{1, 1, {1}}, PagesCase{3, 5, {1, 2, 3, 4, 5}},
-                                         PagesCase{1, 9, {1, 2, 3, 4, 0, 9}}, PagesCase{3, 9, {1, 2, 3, 4, 0, 9}},
-                                         PagesCase{5, 9, {1, 0, 4, 5, 6, 0, 9}}, PagesCase{8, 9, {1, 0, 6, 7, 8, 9}},
-                                         PagesCase{4, 6, {1, 0, 3, 4, 5, 6}}));
-
 TEST(CustomerRows, ContactLineStatusAndInitials)
 {
     EXPECT_EQ(contactLine(json({{"companyName", "Gulf Star"}, {"customerEmail", "a@b.ae"}})), "Gulf Star · a@b.ae");

@@ -2,6 +2,8 @@
 
 #include "OrganizationFixture.h"
 
+#include "kit/table/CellRoles.h"
+#include "kit/table/DataTable.h"
 #include "sales/customers/CustomerDocuments.h"
 #include "sales/customers/CustomerWorkspace.h"
 #include "sales/customers/CustomerWorkspaceModel.h"
@@ -53,8 +55,9 @@ protected:
 
 TEST_F(CustomerWorkspaceTest, IssuedAndDraftInvoicesMakeTilesTimelineAndAging)
 {
-    const QJsonObject customer = addCustomer(
-        {{"customerDisplayName", "Gulf Star Trading"}, {"customerPhone", "+971 4 555 0100"}, {"trnNumber", "100234567890003"}});
+    const QJsonObject customer = addCustomer({{"customerDisplayName", "Gulf Star Trading"},
+                                              {"customerPhone", "+971 4 555 0100"},
+                                              {"trnNumber", "100234567890003"}});
     const QString id = customer.value("_id").toString();
     const QString older = addInvoice(id, "unpaid", 10);
     const QString newer = addInvoice(id, "unpaid", 2);
@@ -96,7 +99,8 @@ TEST_F(CustomerWorkspaceTest, IssuedAndDraftInvoicesMakeTilesTimelineAndAging)
 
 TEST_F(CustomerWorkspaceTest, PartsTheServiceCannotGiveAreEmptyWithoutANotice)
 {
-    const QJsonObject customer = addCustomer({{"customerDisplayName", "Al Noor Interiors"}, {"trnNumber", "100234567890003"}});
+    const QJsonObject customer =
+        addCustomer({{"customerDisplayName", "Al Noor Interiors"}, {"trnNumber", "100234567890003"}});
     CustomerWorkspaceModel model(context());
     model.open(customer);
     ASSERT_TRUE(waitUntil([&] { return settled(model); }));
@@ -141,7 +145,8 @@ TEST_F(CustomerWorkspaceTest, AnswersForTheCustomerShownBeforeAreDropped)
 
 TEST_F(CustomerWorkspaceTest, DocumentPreviewsComeThroughTheServiceOnly)
 {
-    const QJsonObject customer = addCustomer({{"customerDisplayName", "Gulf Star Trading"}, {"trnNumber", "100234567890003"}});
+    const QJsonObject customer =
+        addCustomer({{"customerDisplayName", "Gulf Star Trading"}, {"trnNumber", "100234567890003"}});
     const QString id = customer.value("_id").toString();
     QObject owner;
     sales::CustomerDocuments files(m_service, &owner);
@@ -188,12 +193,13 @@ TEST_F(CustomerWorkspaceTest, UnknownCustomerKeepsTheListRecordAndNeverFetchesOu
 
 TEST_F(CustomerWorkspaceTest, RowClickOpensTheWorkspaceBesideTheListOrInItsPlaceWhenNarrow)
 {
-    addCustomer(
-        {{"customerDisplayName", "Al Noor Interiors"}, {"customerEmail", "finance@alnoor.ae"}, {"trnNumber", "100234567890003"}});
+    addCustomer({{"customerDisplayName", "Al Noor Interiors"},
+                 {"customerEmail", "finance@alnoor.ae"},
+                 {"trnNumber", "100234567890003"}});
     sales::CustomersScreen screen(context());
     screen.resize(1200, 800);
     screen.show();
-    // The button on screen with these words; rows are drawn afresh, so it is looked up every time.
+    // The button on screen with these words.
     auto shown = [&](const QString &name) -> QPushButton * {
         for (QPushButton *button : screen.findChildren<QPushButton *>()) {
             if (button->accessibleName() == name && button->isVisible())
@@ -201,24 +207,33 @@ TEST_F(CustomerWorkspaceTest, RowClickOpensTheWorkspaceBesideTheListOrInItsPlace
         }
         return nullptr;
     };
-    const QString row = QStringLiteral("Al Noor Interiors");
-    ASSERT_TRUE(waitUntil([&] { return shown(row) != nullptr; }));
-    QTest::mouseClick(shown(row), Qt::LeftButton);
+    auto *table = screen.findChild<kit::DataTable *>();
+    ASSERT_NE(table, nullptr);
+    // The customer's row in the table, when the table is on screen.
+    auto rowShown = [&] { return table->isVisible() && table->model()->rowCount() == 1; };
+    auto clickRow = [&] {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(0, 0)).center());
+    };
+    ASSERT_TRUE(waitUntil(rowShown));
+    EXPECT_EQ(table->model()->index(0, 0).data().toString(), QStringLiteral("Al Noor Interiors"));
+    clickRow();
     auto *workspace = screen.findChild<sales::CustomerWorkspace *>();
-    ASSERT_TRUE(waitUntil([&] { return workspace->isVisible() && shown(row) && shown(row)->isChecked(); }))
-        << "the list stays beside the workspace with the row marked";
+    ASSERT_TRUE(waitUntil([&] {
+        return workspace->isVisible() && rowShown() && table->model()->index(0, 1).data(kit::StrongRole).toBool();
+    })) << "the list stays beside the workspace with the row marked";
     EXPECT_TRUE(m_navigator.visits.isEmpty()) << "the row opens the workspace, not the form";
     EXPECT_NE(shown("Email"), nullptr);
     EXPECT_EQ(shown("Call"), nullptr) << "no phone, no Call";
 
     screen.resize(700, 800);
-    EXPECT_EQ(shown(row), nullptr) << "on a narrow window the workspace takes the list's place";
+    EXPECT_FALSE(rowShown()) << "on a narrow window the workspace takes the list's place";
     EXPECT_TRUE(workspace->isVisible());
     QTest::mouseClick(shown("×"), Qt::LeftButton);
     EXPECT_FALSE(workspace->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return shown(row) != nullptr; }));
+    ASSERT_TRUE(waitUntil(rowShown));
 
-    QTest::mouseClick(shown(row), Qt::LeftButton);
+    clickRow();
     ASSERT_TRUE(waitUntil([&] { return shown("Edit") != nullptr; }));
     QTest::mouseClick(shown("Edit"), Qt::LeftButton);
     EXPECT_EQ(m_navigator.visits, QStringList{"/sales/customers/edit/" + screen.workspace()->customerId()});

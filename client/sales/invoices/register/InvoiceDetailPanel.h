@@ -1,19 +1,14 @@
 #pragma once
 
+#include "kit/drawer/DetailDrawer.h"
 #include "sales/invoices/register/InvoiceDetailModel.h"
-
-#include <QFrame>
-
-class QButtonGroup;
-class QLabel;
-class QVBoxLayout;
 
 namespace tamarel::sales {
 
-// The side panel of one invoice: its header and the Overview, Items,
-// Payments, Credits and History tabs drawn from the detail model. It only
-// reports what was chosen.
-class InvoiceDetailPanel : public QFrame {
+// The drawer of one invoice: its number, status and customer, and the
+// Overview, Items, Payments, Credits and History tabs drawn from the detail
+// model. It only reports what was chosen; "×" reports closeRequested.
+class InvoiceDetailPanel : public kit::DetailDrawer {
     Q_OBJECT
 public:
     explicit InvoiceDetailPanel(InvoiceDetailModel &model, QWidget *parent = nullptr);
@@ -22,7 +17,6 @@ public:
     void showTab(DetailTab tab);
 
 Q_SIGNALS:
-    void closeRequested();
     void actionRequested(sales::DetailAction action);
     // "View →" of a finalized proforma: the invoice made from it.
     void viewInvoiceRequested(const QString &number);
@@ -36,11 +30,6 @@ private:
 
     InvoiceDetailModel &m_model;
     DetailTab m_tab = DetailTab::Overview;
-    QLabel *m_number;
-    QLabel *m_customer;
-    QLabel *m_status;
-    QButtonGroup *m_tabs;
-    QVBoxLayout *m_body;
 };
 
 } // namespace tamarel::sales

@@ -153,11 +153,19 @@ QList<const InvoiceRow *> InvoiceRegisterModel::pageRows() const
     return out;
 }
 
+kit::Paging InvoiceRegisterModel::paging() const
+{
+    kit::Paging paging;
+    paging.setPageSize(kPageSize);
+    paging.setCount(filteredCount());
+    paging.setPage(m_page);
+    paging.setNoun(QStringLiteral("invoice"), QStringLiteral("invoices"));
+    return paging;
+}
+
 QString InvoiceRegisterModel::pageSummary() const
 {
-    const int first = filteredCount() == 0 ? 0 : (m_page - 1) * kPageSize + 1;
-    const int last = std::min(filteredCount(), m_page * kPageSize);
-    return QStringLiteral("Showing %1–%2 of %3 invoices").arg(first).arg(last).arg(filteredCount());
+    return paging().text();
 }
 
 int InvoiceRegisterModel::statusCount(const QString &status) const

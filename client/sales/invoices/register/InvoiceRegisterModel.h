@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/csv/CsvWriter.h"
+#include "kit/list/Paging.h"
 #include "sales/invoices/register/InvoiceRow.h"
 
 #include <QJsonArray>
@@ -54,7 +55,9 @@ public:
     void setPage(int page);
     QList<const InvoiceRow *> pageRows() const;
     int filteredCount() const { return static_cast<int>(m_filtered.size()); }
-    // "Showing 1–200 of 950 invoices"
+    // The page shown among the filtered rows, pages of 200 "invoices".
+    kit::Paging paging() const;
+    // "Showing 1–200 of 950 invoices", "Showing 1–1 of 1 invoice"
     QString pageSummary() const;
 
     RegisterFigures figures() const { return m_figures; }

@@ -12,7 +12,14 @@
 #include "core/permissions/Permissions.h"
 #include "core/realtime/RealtimeSubscription.h"
 #include "core/service/ServiceClient.h"
-#include "kit/widgets/Controls.h"
+#include "kit/files/SaveExport.h"
+#include "kit/list/CountText.h"
+#include "kit/list/FigureCard.h"
+#include "kit/list/ListPage.h"
+#include "kit/list/Pager.h"
+#include "kit/list/SelectionBar.h"
+#include "kit/list/StateBox.h"
+#include "kit/page/PageHeading.h"
 #include "kit/widgets/PillStrip.h"
 #include "sales/invoices/register/InvoiceActions.h"
 #include "sales/invoices/register/InvoiceDetailPanel.h"
@@ -23,20 +30,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileDialog>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QResizeEvent>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace tamarel::sales {
-
-using kit::makeButton;
-using kit::makeLabel;
 
 namespace {
 
@@ -90,114 +89,61 @@ InvoiceRegisterScreen::~InvoiceRegisterScreen()
 {
     // The table and the panel read the models held here: they go first, as a
     // table being taken apart may still ask its rows for their sizes.
-    delete m_table;
+    delete m_page;
     delete m_detail;
 }
 
 void InvoiceRegisterScreen::build()
 {
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 20, 24, 16);
-    outer->setSpacing(14);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_page =
+        new kit::ListPage(QStringLiteral("Invoices"), QStringLiteral("Issue, send and track what customers owe"), this);
+    outer->addWidget(m_page);
 
-    auto *header = new QHBoxLayout;
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(makeLabel(QStringLiteral("Invoices"), QStringLiteral("title"), this));
-    titles->addWidget(
-        makeLabel(QStringLiteral("Issue, send and track what customers owe"), QStringLiteral("muted"), this));
-    header->addLayout(titles, 1);
-    m_export = makeButton(QStringLiteral("Export CSV"), {}, this);
+    m_export = m_page->heading()->addButton(QStringLiteral("Export CSV"));
     connect(m_export, &QPushButton::clicked, this, [this] { exportRows(m_model.allRows()); });
-    header->addWidget(m_export);
-    auto *create = makeButton(QStringLiteral("+ New Invoice"), QStringLiteral("primary"), this);
+    auto *create = m_page->heading()->addButton(QStringLiteral("+ New Invoice"), QStringLiteral("primary"));
     connect(create, &QPushButton::clicked, this,
             [this] { m_context.navigator.navigate(QStringLiteral("/Sales/Createinvoices")); });
-    header->addWidget(create);
-    outer->addLayout(header);
-
-    m_figureGrid = new QGridLayout;
-    m_figureGrid->setSpacing(12);
     for (const QString &title : {QStringLiteral("Total Invoiced"), QStringLiteral("Total Received"),
-                                 QStringLiteral("Outstanding"), QStringLiteral("Overdue")}) {
-        auto *card = new QFrame(this);
-        card->setProperty("role", QStringLiteral("figureCard"));
-        auto *column = new QVBoxLayout(card);
-        column->setContentsMargins(16, 12, 16, 12);
-        column->setSpacing(4);
-        column->addWidget(makeLabel(title, QStringLiteral("hint"), card));
-        auto *value = makeLabel({}, QStringLiteral("figure"), card);
-        auto *note = makeLabel({}, QStringLiteral("hint"), card);
-        column->addWidget(value);
-        column->addWidget(note);
-        m_figureCards << card;
-        m_figureValues << value;
-        m_figureNotes << note;
-    }
-    outer->addLayout(m_figureGrid);
+                                 QStringLiteral("Outstanding"), QStringLiteral("Overdue")})
+        m_figures << m_page->addFigure(title);
 
-    auto *filters = new QHBoxLayout;
-    filters->setSpacing(10);
-    m_search = kit::makeInput(QStringLiteral("Search invoice # or customer…"),
-                              QStringLiteral("Search invoice # or customer…"), this);
+    m_search = m_page->addSearch(QStringLiteral("Search invoice # or customer…"));
     connect(m_search, &QLineEdit::textChanged, &m_model, &InvoiceRegisterModel::setSearch);
-    filters->addWidget(m_search, 1);
-    m_sort = new core::CustomSelect(this);
+    m_sort = m_page->addFilter(QStringLiteral("Sort"));
     QList<core::SelectOption> options;
     for (const SortChoice &choice : sortChoices())
         options.append({QString::number(static_cast<int>(choice.key)), choice.label});
     m_sort->setOptions(options);
     m_sort->setValue(options.first().value);
-    m_sort->setAccessibleName(QStringLiteral("Sort"));
-    m_sort->setMinimumWidth(170);
     connect(m_sort, &core::CustomSelect::changed, this,
             [this](const QString &value) { m_model.chooseSort(static_cast<InvoiceSort>(value.toInt())); });
-    filters->addWidget(m_sort);
-    outer->addLayout(filters);
-
-    m_pills = new kit::PillStrip(this);
     for (const QString &status : kPillStatuses) {
-        QPushButton *pill = m_pills->addPill({}, QStringLiteral("pill"));
+        QPushButton *pill = m_page->pills()->addPill({}, QStringLiteral("pill"));
         connect(pill, &QPushButton::clicked, this, [this, status] { m_model.setStatusFilter(status); });
     }
-    outer->addWidget(m_pills);
 
-    m_selectionBar = new QFrame(this);
-    m_selectionBar->setProperty("role", QStringLiteral("selectionBar"));
-    auto *bar = new QHBoxLayout(m_selectionBar);
-    bar->setContentsMargins(12, 6, 12, 6);
-    m_selectionCount = makeLabel({}, {}, m_selectionBar);
-    bar->addWidget(m_selectionCount, 1);
-    m_selectionExport = makeButton(QStringLiteral("Export CSV"), {}, m_selectionBar);
+    m_selection = m_page->selectionBar();
+    m_selectionExport = m_selection->addButton(QStringLiteral("Export CSV"));
     connect(m_selectionExport, &QPushButton::clicked, this, [this] {
         exportRows(m_model.selectedRows());
         m_model.clearSelection();
     });
-    bar->addWidget(m_selectionExport);
-    auto *sendSelected = makeButton(QStringLiteral("📧 Send Selected"), {}, m_selectionBar);
-    connect(sendSelected, &QPushButton::clicked, this, &InvoiceRegisterScreen::sendSelected);
-    bar->addWidget(sendSelected);
-    auto *clear = makeButton(QStringLiteral("✕ Clear"), QStringLiteral("ghost"), m_selectionBar);
-    connect(clear, &QPushButton::clicked, &m_model, &InvoiceRegisterModel::clearSelection);
-    bar->addWidget(clear);
-    outer->addWidget(m_selectionBar);
+    connect(m_selection->addButton(QStringLiteral("📧 Send Selected")), &QPushButton::clicked, this,
+            &InvoiceRegisterScreen::sendSelected);
+    connect(m_selection->addButton(QStringLiteral("✕ Clear"), QStringLiteral("ghost")), &QPushButton::clicked, &m_model,
+            &InvoiceRegisterModel::clearSelection);
 
-    m_table = new InvoiceTable(m_model, this);
+    m_table = new InvoiceTable(m_model);
+    m_page->setTable(m_table);
     connect(m_table, &InvoiceTable::openRequested, this, &InvoiceRegisterScreen::openInvoice);
-    outer->addWidget(m_table, 1);
-    m_empty = makeLabel(QStringLiteral("Loading invoices…"), QStringLiteral("muted"), this);
-    m_empty->setAlignment(Qt::AlignCenter);
-    outer->addWidget(m_empty);
-
-    auto *footer = new QHBoxLayout;
-    m_summary = makeLabel({}, QStringLiteral("muted"), this);
-    footer->addWidget(m_summary, 1);
-    m_pager = new QHBoxLayout;
-    m_pager->setSpacing(4);
-    footer->addLayout(m_pager);
-    outer->addLayout(footer);
+    m_page->pager()->showPageButtons(true);
+    connect(m_page->pager(), &kit::Pager::pageRequested, &m_model, &InvoiceRegisterModel::setPage);
 
     m_detail = new InvoiceDetailPanel(m_detailModel, this);
+    m_detail->dock(560);
     m_detail->hide();
     connect(m_detail, &InvoiceDetailPanel::closeRequested, this, &InvoiceRegisterScreen::closeDetail);
     connect(m_detail, &InvoiceDetailPanel::actionRequested, this, &InvoiceRegisterScreen::runAction);
@@ -246,7 +192,6 @@ void InvoiceRegisterScreen::openInvoice(const QString &id)
     m_detail->raise();
     // A click anywhere else on the screen closes the panel.
     qApp->installEventFilter(this);
-    resizeEvent(nullptr);
 }
 
 void InvoiceRegisterScreen::closeDetail()
@@ -352,26 +297,12 @@ void InvoiceRegisterScreen::retryMail(const QString &mailId)
     });
 }
 
-void InvoiceRegisterScreen::resizeEvent(QResizeEvent *event)
-{
-    if (event)
-        QWidget::resizeEvent(event);
-    const int perRow = width() >= 980 ? 4 : 2;
-    for (int i = 0; i < m_figureCards.size(); ++i)
-        m_figureGrid->addWidget(m_figureCards[i], i / perRow, i % perRow);
-    const int panelWidth = std::min(560, width() - 40);
-    m_detail->setGeometry(width() - panelWidth, 0, panelWidth, height());
-}
-
 void InvoiceRegisterScreen::refresh()
 {
     refreshFigures();
     refreshPills();
     refreshTable();
-    refreshPager();
-    const int selected = static_cast<int>(m_model.selectedRows().size());
-    m_selectionBar->setVisible(selected > 0);
-    m_selectionCount->setText(QString::number(selected) + QStringLiteral(" selected"));
+    m_selection->setCount(static_cast<int>(m_model.selectedRows().size()));
     m_selectionExport->setVisible(m_permissions->can(u"invoices", u"export"));
 }
 
@@ -379,16 +310,15 @@ void InvoiceRegisterScreen::refreshFigures()
 {
     const RegisterFigures figures = m_model.figures();
     const QString code = m_model.baseCurrency();
-    const QStringList values{core::formatMoney(figures.invoiced, code), core::formatMoney(figures.received, code),
-                             core::formatMoney(figures.outstanding, code), core::formatMoney(figures.overdue, code)};
-    const QStringList notes{QString::number(figures.count) + QStringLiteral(" invoices"),
-                            QString::number(figures.paidCount) + QStringLiteral(" paid"),
-                            QStringLiteral("Awaiting payment"),
-                            QString::number(figures.overdueCount) + QStringLiteral(" invoices past due")};
-    for (int i = 0; i < 4; ++i) {
-        m_figureValues[i]->setText(values[i]);
-        m_figureNotes[i]->setText(notes[i]);
-    }
+    const QString invoice = QStringLiteral("invoice");
+    const QString invoices = QStringLiteral("invoices");
+    m_figures[0]->setFigure(core::formatMoney(figures.invoiced, code),
+                            kit::countText(figures.count, invoice, invoices));
+    m_figures[1]->setFigure(core::formatMoney(figures.received, code),
+                            core::formatCount(figures.paidCount) + QStringLiteral(" paid"));
+    m_figures[2]->setFigure(core::formatMoney(figures.outstanding, code), QStringLiteral("Awaiting payment"));
+    m_figures[3]->setFigure(core::formatMoney(figures.overdue, code),
+                            kit::countText(figures.overdueCount, invoice, invoices) + QStringLiteral(" past due"));
 }
 
 void InvoiceRegisterScreen::refreshPills()
@@ -396,49 +326,26 @@ void InvoiceRegisterScreen::refreshPills()
     for (int i = 0; i < kPillStatuses.size(); ++i) {
         const QString &status = kPillStatuses[i];
         const QString label = status.isEmpty() ? QStringLiteral("All") : statusLabel(status);
-        m_pills->setPillText(i, QStringLiteral("%1 (%2)").arg(label).arg(m_model.statusCount(status)));
-        m_pills->pill(i)->setChecked(m_model.statusFilter() == status);
+        m_page->pills()->setPillText(i, QStringLiteral("%1 (%2)").arg(label).arg(m_model.statusCount(status)));
+        m_page->pills()->pill(i)->setChecked(m_model.statusFilter() == status);
     }
 }
 
 void InvoiceRegisterScreen::refreshTable()
 {
     const bool empty = m_model.filteredCount() == 0;
-    m_table->setVisible(!empty);
-    m_empty->setVisible(empty);
-    m_empty->setText(m_loading ? QStringLiteral("Loading invoices…") : QStringLiteral("No invoices found."));
-}
-
-void InvoiceRegisterScreen::refreshPager()
-{
-    m_summary->setText(m_model.pageSummary());
-    kit::clearLayout(m_pager);
-    auto add = [this](const QString &text, int page, bool enabled, bool current) {
-        auto *button = makeButton(text, QStringLiteral("pageButton"), this);
-        button->setEnabled(enabled);
-        button->setProperty("current", current);
-        connect(button, &QPushButton::clicked, this, [this, page] { m_model.setPage(page); });
-        m_pager->addWidget(button);
-    };
-    add(QStringLiteral("← Prev"), m_model.page() - 1, m_model.page() > 1, false);
-    for (int page = 1; page <= m_model.pageCount(); ++page)
-        add(QString::number(page), page, true, page == m_model.page());
-    add(QStringLiteral("Next →"), m_model.page() + 1, m_model.page() < m_model.pageCount(), false);
+    if (m_loading)
+        m_page->state()->showLoading(QStringLiteral("Loading invoices…"));
+    else
+        m_page->state()->showEmpty({}, QStringLiteral("No invoices found."));
+    m_page->showState(empty);
+    if (!empty)
+        m_page->pager()->show(m_model.paging());
 }
 
 void InvoiceRegisterScreen::exportRows(const QList<const InvoiceRow *> &rows)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export CSV"),
-                                                      folder + u'/' + exportFileName(), QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty())
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(core::csv::writeCsv(InvoiceRegisterModel::csvRows(rows))) < 0) {
-        core::notify().error(QStringLiteral("Could not write ") + path);
-        return;
-    }
-    core::notify().success(QStringLiteral("Exported %1 invoices").arg(rows.size()));
+    kit::saveExport(this, core::csv::writeCsv(InvoiceRegisterModel::csvRows(rows)), exportFileName());
 }
 
 void InvoiceRegisterScreen::sendSelected()

@@ -6,13 +6,8 @@
 
 #include <QWidget>
 
-class QFrame;
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
 
 namespace tamarel::app {
 struct ClientContext;
@@ -23,7 +18,9 @@ class Permissions;
 class RealtimeSubscription;
 } // namespace tamarel::core
 namespace tamarel::kit {
-class PillStrip;
+class FigureCard;
+class ListPage;
+class SelectionBar;
 } // namespace tamarel::kit
 
 namespace tamarel::sales {
@@ -32,7 +29,8 @@ class InvoiceDetailPanel;
 class InvoiceTable;
 
 // "/Sales/Invoices": key figures, search, status pills, sorting, the table
-// with pages of 200, selection with export and bulk send, and the detail panel.
+// with pages of 200, selection with export and bulk send, and the detail
+// drawer over the right side.
 class InvoiceRegisterScreen : public QWidget {
     Q_OBJECT
 public:
@@ -45,7 +43,6 @@ public:
     void openInvoice(const QString &id);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -54,7 +51,6 @@ private:
     void refreshFigures();
     void refreshPills();
     void refreshTable();
-    void refreshPager();
     void exportRows(const QList<const InvoiceRow *> &rows);
     void sendSelected();
     void closeDetail();
@@ -70,21 +66,14 @@ private:
     bool m_loading = false;
     QString m_openAfterLoad;
 
-    QGridLayout *m_figureGrid = nullptr;
-    QList<QFrame *> m_figureCards;
-    QList<QLabel *> m_figureValues;
-    QList<QLabel *> m_figureNotes;
+    kit::ListPage *m_page = nullptr;
+    QList<kit::FigureCard *> m_figures;
     QPushButton *m_export = nullptr;
     QLineEdit *m_search = nullptr;
     core::CustomSelect *m_sort = nullptr;
-    kit::PillStrip *m_pills = nullptr;
-    QFrame *m_selectionBar = nullptr;
-    QLabel *m_selectionCount = nullptr;
+    kit::SelectionBar *m_selection = nullptr;
     QPushButton *m_selectionExport = nullptr;
     InvoiceTable *m_table = nullptr;
-    QLabel *m_empty = nullptr;
-    QLabel *m_summary = nullptr;
-    QHBoxLayout *m_pager = nullptr;
     InvoiceDetailPanel *m_detail = nullptr;
 };
 

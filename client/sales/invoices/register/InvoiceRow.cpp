@@ -3,6 +3,7 @@
 #include "common/money/Roundings.h"
 #include "sales/invoices/InvoiceCurrency.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 namespace tamarel::sales {
@@ -71,6 +72,13 @@ InvoiceRow invoiceRowFrom(const QJsonObject &record)
     row.record = record;
     row.searchText = (row.number + u' ' + row.customer).toLower();
     return row;
+}
+
+QString statusTone(const QString &status)
+{
+    static const QHash<QString, QString> tones{
+        {"unpaid", "amber"}, {"partial", "blue"}, {"paid", "green"}, {"overdue", "red"}, {"proforma", "violet"}};
+    return tones.value(status, QStringLiteral("grey"));
 }
 
 bool isIssued(const InvoiceRow &row)

@@ -35,6 +35,9 @@ InvoiceRow invoiceRowFrom(const QJsonObject &record);
 // status as "unpaid".
 QString shownStatus(const QJsonObject &record);
 QString statusLabel(const QString &status);
+// The badge tone of a shown status: draft grey, unpaid amber, partial blue,
+// paid green, overdue red, void grey, proforma violet.
+QString statusTone(const QString &status);
 
 // Issued: counts towards receivables (not a draft, void or proforma).
 bool isIssued(const InvoiceRow &row);

@@ -1,27 +1,28 @@
 #pragma once
 
+#include "kit/table/DataTable.h"
 #include "sales/invoices/register/InvoiceRegisterModel.h"
-
-#include <QTableView>
 
 namespace tamarel::sales {
 
 class InvoiceTableModel;
 
-// The register's table: a header that sorts (and selects the page from the box
-// column), status badges and "View" links drawn by the style sheet's own rules.
-class InvoiceTable : public QTableView {
+// The register's table on the kit's: a header that sorts (and selects the
+// page from the box column), status badges, "View" links, and a row that
+// opens its invoice when clicked.
+class InvoiceTable : public kit::DataTable {
     Q_OBJECT
 public:
     explicit InvoiceTable(InvoiceRegisterModel &register_, QWidget *parent = nullptr);
 
+    InvoiceTableModel *rows() const { return m_model; }
+
 Q_SIGNALS:
     void openRequested(const QString &id);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
+    void showSorted();
+
     InvoiceRegisterModel &m_register;
     InvoiceTableModel *m_model;
 };

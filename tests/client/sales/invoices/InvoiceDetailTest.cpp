@@ -2,15 +2,19 @@
 // invoice, side records that fail to load, reminders, e-mail status and the PDF download.
 #include "OrganizationFixture.h"
 
+#include "kit/list/Pager.h"
 #include "sales/invoices/register/InvoiceActions.h"
 #include "sales/invoices/register/InvoiceDetailModel.h"
 #include "sales/invoices/register/InvoiceDetailPanel.h"
 #include "sales/invoices/register/InvoiceRegisterScreen.h"
+#include "sales/invoices/register/InvoiceTable.h"
+#include "sales/invoices/register/InvoiceTableModel.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -283,6 +287,48 @@ TEST_F(InvoiceDetailTest, PanelClosesOnAClickBesideItAndKeepsItsTabWhenTheRegist
 
     screen.openInvoice(row.id);
     EXPECT_EQ(panel->tab(), sales::DetailTab::Overview) << "another opening starts on the Overview";
+}
+
+TEST_F(InvoiceDetailTest, TheOpenPanelIsDrawnOverTheRegisterAndItsPagerEvenAfterAReload)
+{
+    const InvoiceRow row = overdueInvoice(createCustomer(QStringLiteral("Oasis Foods"), QStringLiteral("a@oasis.ae")));
+    auto screen = showRegister();
+    EXPECT_EQ(screen->model().pageSummary(), QStringLiteral("Showing 1–1 of 1 invoice"));
+    auto *panel = screen->findChild<sales::InvoiceDetailPanel *>();
+    screen->openInvoice(row.id);
+    // The reload draws the pager afresh while the panel is open.
+    screen->reload();
+    ASSERT_TRUE(waitUntil([&] { return !screen->loading(); }));
+    ASSERT_TRUE(panel->isVisible());
+
+    auto *pager = screen->findChild<kit::Pager *>();
+    ASSERT_NE(pager, nullptr);
+    ASSERT_TRUE(pager->isVisible());
+    const QRect pagerArea(pager->mapTo(screen.get(), QPoint(0, 0)), pager->size());
+    const QRect covered = pagerArea.intersected(panel->geometry());
+    ASSERT_FALSE(covered.isEmpty()) << "the pager runs under the panel";
+    for (const QPoint point :
+         {covered.center(), covered.topLeft() + QPoint(2, 2), covered.bottomRight() - QPoint(2, 2)}) {
+        QWidget *hit = screen->childAt(point);
+        EXPECT_TRUE(hit == panel || panel->isAncestorOf(hit)) << "the pager shows through the panel";
+    }
+}
+
+TEST_F(InvoiceDetailTest, AtEightHundredBySixHundredNumbersAndCustomersKeepTheirRoom)
+{
+    const QString longName = QStringLiteral("Al Noor General Trading and Contracting LLC");
+    const InvoiceRow row = overdueInvoice(createCustomer(longName, QStringLiteral("a@alnoor.ae")));
+    auto screen = showRegister();
+    // The register's share of an 800 × 600 window beside the sidebar.
+    screen->resize(560, 520);
+    QTest::qWait(0);
+    auto *table = screen->findChild<sales::InvoiceTable *>();
+    ASSERT_NE(table, nullptr);
+    const QFontMetrics metrics(table->font());
+    EXPECT_GE(table->columnWidth(sales::InvoiceTableModel::Number), metrics.horizontalAdvance(row.number))
+        << "the invoice number is whole";
+    EXPECT_GE(table->columnWidth(sales::InvoiceTableModel::Customer), 160) << "the customer is not one letter";
+    EXPECT_GT(table->horizontalScrollBar()->maximum(), 0) << "the table scrolls sideways instead";
 }
 
 TEST_F(InvoiceDetailTest, IssuingADraftFromThePanelClosesItAndReloadsTheRegister)
