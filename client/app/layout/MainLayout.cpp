@@ -85,13 +85,22 @@ MainLayout::MainLayout(ClientContext &context, const QString &location, QWidget 
 
     m_realtime = new core::RealtimeSubscription(
         auth, service.baseUrl(), {},
-        [&auth](const QJsonObject &message) {
-            if (message.value(u"type").toString() != QLatin1String("notification"))
+        [this, &auth](const QJsonObject &message) {
+            const QString type = message.value(u"type").toString();
+            const QString active = auth.activeOrg().value(u"_id").toString();
+            // Roles or one's own role changed: the sidebar and every screen follow the new rules.
+            if (type == QLatin1String(core::PermissionCache::kRolesUpdated) && !active.isEmpty()) {
+                m_context.permissions.refresh(active, this, [](const core::PermissionRecord &) {});
+                return;
+            }
+            if (type != QLatin1String("notification"))
                 return;
             const QJsonObject payload = message.value(u"payload").toObject();
-            const QString active = auth.activeOrg().value(u"_id").toString();
-            if (!active.isEmpty() && payload.value(u"orgId").toString() == active)
-                auth.addNotification(payload);
+            if (active.isEmpty() || payload.value(u"orgId").toString() != active)
+                return;
+            auth.addNotification(payload);
+            if (payload.value(u"type").toString() == QLatin1String(core::PermissionCache::kRoleChanged))
+                m_context.permissions.refresh(active, this, [](const core::PermissionRecord &) {});
         },
         this);
 

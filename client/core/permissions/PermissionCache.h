@@ -33,6 +33,10 @@ public:
     PermissionCache(KeyValueStore &persistent, AuthStore &auth, ServiceClient &service, QObject *parent = nullptr);
 
     static constexpr auto kStorageKey = "kelto-perms";
+    // The realtime notice that roles or their rules changed, and the
+    // notification that tells a member their own role changed.
+    static constexpr auto kRolesUpdated = "roles_updated";
+    static constexpr auto kRoleChanged = "role_changed";
 
     // The cached record for the current user, if any.
     std::optional<PermissionRecord> cached(const QString &orgId) const;

@@ -155,9 +155,9 @@ QString OrganizationSettingsModel::memberCountText() const
 
 const QStringList &OrganizationSettingsModel::tabs()
 {
-    static const QStringList names{QStringLiteral("members"), QStringLiteral("permissions"),
+    static const QStringList names{QStringLiteral("members"),   QStringLiteral("permissions"),
                                    QStringLiteral("approvals"), QStringLiteral("settings"),
-                                   QStringLiteral("numbering")};
+                                   QStringLiteral("numbering"), QStringLiteral("backups")};
     return names;
 }
 

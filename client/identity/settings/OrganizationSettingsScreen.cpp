@@ -1,12 +1,19 @@
 #include "identity/settings/OrganizationSettingsScreen.h"
 #include "app/routes/RoutePattern.h"
 
-#include "identity/settings/MembersModel.h"
 #include "identity/settings/ApprovalsTab.h"
 #include "identity/settings/ApprovalsTabModel.h"
+#include "identity/settings/BackupsTab.h"
+#include "identity/settings/BackupsTabModel.h"
+#include "identity/settings/MembersModel.h"
 #include "identity/settings/MembersTab.h"
+#include "identity/settings/NumberingTab.h"
+#include "identity/settings/NumberingTabModel.h"
+#include "identity/settings/RolesTab.h"
+#include "identity/settings/RolesTabModel.h"
 #include "identity/settings/SettingsTab.h"
 #include "identity/settings/SettingsTabModel.h"
+#include "kit/files/SaveExport.h"
 #include "kit/widgets/Controls.h"
 #include "kit/widgets/Page.h"
 
@@ -32,18 +39,6 @@ OrganizationSettingsScreen::OrganizationSettingsScreen(app::ClientContext &conte
 }
 
 namespace {
-
-// Tabs whose own screens come later show what they will hold.
-QWidget *laterTab(const QString &title, const QString &text, QWidget *parent)
-{
-    auto *page = new QWidget(parent);
-    page->setProperty("role", QStringLiteral("page"));
-    QVBoxLayout *column = makeScrollingPage(page, 960);
-    auto *card = new Card(title, text, column->parentWidget());
-    column->addWidget(card);
-    column->addStretch();
-    return page;
-}
 
 QString tabLabel(const QString &key)
 {
@@ -151,14 +146,13 @@ QWidget *OrganizationSettingsScreen::buildFrame()
 
     m_pages = new QStackedWidget(frame);
     m_pages->addWidget(new MembersTab(*m_members, m_pages));
-    m_pages->addWidget(laterTab(QStringLiteral("Permissions"),
-                                QStringLiteral("Roles and what each may do in every module are edited here."),
-                                m_pages));
+    m_pages->addWidget(new RolesTab(*new RolesTabModel(*m_model, this), m_pages));
     m_pages->addWidget(new ApprovalsTab(*new ApprovalsTabModel(*m_model, this), m_pages));
     m_pages->addWidget(new SettingsTab(*m_settingsTab, m_pages));
-    m_pages->addWidget(laterTab(QStringLiteral("Numbering"),
-                                QStringLiteral("Document number formats for quotes, orders, invoices and more."),
-                                m_pages));
+    m_pages->addWidget(new NumberingTab(*new NumberingTabModel(*m_model, this), m_pages));
+    auto *backups = new BackupsTabModel(
+        *m_model, [this](const QByteArray &bytes, const QString &name) { kit::saveExport(this, bytes, name); }, this);
+    m_pages->addWidget(new BackupsTab(*backups, m_pages));
     column->addWidget(m_pages, 1);
 
     connect(back, &QPushButton::clicked, m_model, &OrganizationSettingsModel::backToHome);
