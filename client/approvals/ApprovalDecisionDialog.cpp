@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tamarel::approvals {
@@ -55,6 +56,8 @@ void ApprovalDecisionDialog::openFor(const QJsonObject &request, bool approving)
                                          : QStringLiteral("Reason for rejection…"));
     m_text->setAccessibleName(approving ? QStringLiteral("Note") : QStringLiteral("Reason"));
     m_confirm->setProperty("role", approving ? QStringLiteral("primary") : QStringLiteral("danger"));
+    m_confirm->style()->unpolish(m_confirm);
+    m_confirm->style()->polish(m_confirm);
     refresh();
     open(m_text);
 }

@@ -64,7 +64,7 @@ void ApprovalDetailsDialog::fill()
     const QString title = r.value(u"title").toString();
     setTitle(typeLabel(r.value(u"docType").toString()) + (title.isEmpty() ? QString() : QStringLiteral(" · ") + title));
 
-    auto *badge = kit::makeLabel(status, QStringLiteral("badge"), parent);
+    auto *badge = kit::makeLabel(status, QStringLiteral("statusBadge"), parent);
     badge->setProperty("tone", statusTone(status));
     m_content->addWidget(badge, 0, Qt::AlignLeft);
 
@@ -81,7 +81,7 @@ void ApprovalDetailsDialog::fill()
     const QJsonObject payload = r.value(u"payload").toObject();
     const auto fields = plainFields(payload);
     if (!fields.isEmpty()) {
-        m_content->addWidget(kit::makeLabel(QStringLiteral("Details"), QStringLiteral("sectionTitle"), parent));
+        m_content->addWidget(kit::makeLabel(QStringLiteral("Details"), QStringLiteral("sectionLabel"), parent));
         auto *grid = new QGridLayout;
         grid->setColumnStretch(1, 1);
         for (const auto &[label, value] : fields)
@@ -91,7 +91,7 @@ void ApprovalDetailsDialog::fill()
     const auto items = itemRows(payload);
     if (!items.isEmpty()) {
         m_content->addWidget(
-            kit::makeLabel(QStringLiteral("Items (%1)").arg(items.size()), QStringLiteral("sectionTitle"), parent));
+            kit::makeLabel(QStringLiteral("Items (%1)").arg(items.size()), QStringLiteral("sectionLabel"), parent));
         auto *grid = new QGridLayout;
         grid->setColumnStretch(0, 1);
         const QStringList heads{QStringLiteral("Item"), QStringLiteral("Qty"), QStringLiteral("Rate"),
@@ -123,7 +123,7 @@ void ApprovalDetailsDialog::fill()
     }
     const QJsonArray decisions = r.value(u"decisions").toArray();
     if (!decisions.isEmpty()) {
-        m_content->addWidget(kit::makeLabel(QStringLiteral("History"), QStringLiteral("sectionTitle"), parent));
+        m_content->addWidget(kit::makeLabel(QStringLiteral("History"), QStringLiteral("sectionLabel"), parent));
         for (const QJsonValue &each : decisions) {
             const QJsonObject d = each.toObject();
             const QString note = d.value(u"note").toString();

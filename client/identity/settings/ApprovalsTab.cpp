@@ -69,11 +69,13 @@ ApprovalsTab::ApprovalsTab(ApprovalsTabModel &model, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->setSpacing(16);
     auto *modulesCard = new kit::Card(QString(), {}, page);
+    modulesCard->title()->hide();
     modulesCard->setMinimumWidth(220);
     modulesCard->setMaximumWidth(280);
     m_modules = modulesCard->body();
     row->addWidget(modulesCard, 0, Qt::AlignTop);
     auto *editorCard = new kit::Card(QString(), {}, page);
+    editorCard->title()->hide();
     m_editor = editorCard->body();
     row->addWidget(editorCard, 1);
     column->addLayout(row);
@@ -111,7 +113,6 @@ void ApprovalsTab::fillModules()
         const QString summary = m_model.summaryOf(module.key);
         auto *button =
             toggle(module.label + QStringLiteral(" · ") + summary, module.key == m_model.selected(), true, parent);
-        button->setProperty("role", QStringLiteral("navItem"));
         connect(button, &QPushButton::clicked, &m_model, [this, key = module.key] { m_model.select(key); });
         m_modules->addWidget(button);
     }
@@ -128,7 +129,7 @@ void ApprovalsTab::fillEditor()
 
     m_editor->addWidget(makeLabel(module->group, QStringLiteral("muted"), parent));
     auto *head = new QHBoxLayout;
-    head->addWidget(makeLabel(module->label, QStringLiteral("sectionTitle"), parent), 1);
+    head->addWidget(makeLabel(module->label, QStringLiteral("cardTitle"), parent), 1);
     auto *onOff = new QCheckBox(QStringLiteral("Approval on"), parent);
     onOff->setAccessibleName(QStringLiteral("Approval on"));
     onOff->setChecked(enabled);
