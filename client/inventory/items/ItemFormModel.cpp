@@ -115,11 +115,7 @@ void ItemFormModel::loadOptions()
     service.get(QStringLiteral("/api/accounts?limit=500&status=active"), this, [this](const core::ServiceReply &reply) {
         if (!reply.ok())
             return;
-        m_accounts = optionsFrom(reply.data().toObject().value(u"accounts").toArray(), [](const QJsonObject &a) {
-            return QStringLiteral("[%1] %2").arg(a.value(u"accountCode").toString(),
-                                                 a.value(u"accountName").toString());
-        });
-        Q_EMIT changed();
+        setAccounts(reply.data().toObject().value(u"accounts").toArray());
     });
     service.get(QStringLiteral("/api/item-groups?status=active"), this, [this](const core::ServiceReply &reply) {
         if (!reply.ok())
@@ -129,6 +125,32 @@ void ItemFormModel::loadOptions()
             groups << value.toObject();
         setGroups(groups);
     });
+}
+
+void ItemFormModel::setAccounts(const QJsonArray &accounts)
+{
+    const auto of = [&accounts](const std::function<bool(const QString &type, const QString &subType)> &fits) {
+        QJsonArray chosen;
+        for (const QJsonValue &value : accounts) {
+            const QJsonObject account = value.toObject();
+            if (fits(account.value(u"accountType").toString(), account.value(u"subType").toString()))
+                chosen.append(account);
+        }
+        return optionsFrom(chosen, [](const QJsonObject &a) {
+            return QStringLiteral("[%1] %2").arg(a.value(u"accountCode").toString(),
+                                                 a.value(u"accountName").toString());
+        });
+    };
+    m_salesAccounts = of([](const QString &type, const QString &) { return type == u"income"; });
+    m_costAccounts = of([](const QString &type, const QString &) { return type == u"expense"; });
+    m_inventoryAccounts =
+        of([](const QString &type, const QString &subType) { return type == u"asset" && subType == u"inventory"; });
+    Q_EMIT changed();
+}
+
+bool ItemFormModel::isService() const
+{
+    return text(QStringLiteral("type")) == u"service";
 }
 
 void ItemFormModel::setGroups(const QList<QJsonObject> &groups)

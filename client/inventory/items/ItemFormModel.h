@@ -3,6 +3,7 @@
 #include "identity/account/Schedule.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -42,7 +43,15 @@ public:
     const QJsonObject &record() const { return m_fields; }
 
     const Options &vendors() const { return m_vendors; }
-    const Options &accounts() const { return m_accounts; }
+    // The accounts each list offers: revenue accounts for sales, expense and
+    // cost accounts for purchases, inventory asset accounts for stock.
+    const Options &salesAccounts() const { return m_salesAccounts; }
+    const Options &costAccounts() const { return m_costAccounts; }
+    const Options &inventoryAccounts() const { return m_inventoryAccounts; }
+    // The chart as GET /api/accounts answers it (`_id`, `accountCode`, `accountName`, `accountType`, `subType`).
+    void setAccounts(const QJsonArray &accounts);
+    // A service: no stock, no physical data.
+    bool isService() const;
     const Options &groups() const { return m_groups; }
     void setGroups(const QList<QJsonObject> &groups);
 
@@ -89,7 +98,9 @@ private:
     identity::Schedule m_schedule;
     QJsonObject m_fields;
     Options m_vendors;
-    Options m_accounts;
+    Options m_salesAccounts;
+    Options m_costAccounts;
+    Options m_inventoryAccounts;
     Options m_groups;
     QHash<QString, QString> m_prefixes;
     QHash<QString, QString> m_shownErrors;

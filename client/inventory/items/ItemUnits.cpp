@@ -25,6 +25,7 @@ const QList<std::pair<QString, QString>> &itemUnits()
         {QStringLiteral("sheet"), QStringLiteral("Sheet")},
         {QStringLiteral("bundle"), QStringLiteral("Bundle")},
         {QStringLiteral("unit"), QStringLiteral("Unit")},
+        {QStringLiteral("hour"), QStringLiteral("Hour (hr)")},
     };
     return units;
 }

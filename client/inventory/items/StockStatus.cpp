@@ -2,6 +2,8 @@
 
 #include "inventory/items/ItemUnits.h"
 
+#include <algorithm>
+
 namespace tamarel::inventory {
 
 double decimalOf(const QJsonValue &value)
@@ -28,12 +30,16 @@ StockStatus stockStatus(double q, double r)
 
 StockStatus stockStatusOf(const QJsonObject &item)
 {
+    if (item.value(u"type").toString() == u"service")
+        return StockStatus::NotStocked;
     return stockStatus(decimalOf(item.value(u"quantity")), decimalOf(item.value(u"reorder_point")));
 }
 
 QString stockListText(const QJsonObject &item)
 {
     const StockStatus status = stockStatusOf(item);
+    if (status == StockStatus::NotStocked)
+        return QStringLiteral("Service");
     if (status == StockStatus::Out)
         return QStringLiteral("Out of stock");
     const QString amount = QString::number(decimalOf(item.value(u"quantity")), 'g', 12) + u' ' +
@@ -50,6 +56,15 @@ QString stockListText(const QJsonObject &item)
     }
 }
 
+double stockValueOf(const QJsonObject &item)
+{
+    if (item.contains(u"stockValue"))
+        return decimalOf(item.value(u"stockValue"));
+    const double average = decimalOf(item.value(u"purchaseAvgCost"));
+    const double unitCost = average > 0 ? average : decimalOf(item.value(u"cost_price"));
+    return std::max(0.0, decimalOf(item.value(u"quantity"))) * unitCost;
+}
+
 QString stockTone(StockStatus status)
 {
     switch (status) {
@@ -59,6 +74,7 @@ QString stockTone(StockStatus status)
     case StockStatus::Low:
         return QStringLiteral("amber");
     case StockStatus::Over:
+    case StockStatus::NotStocked:
         return QStringLiteral("grey");
     case StockStatus::Ok:
         break;

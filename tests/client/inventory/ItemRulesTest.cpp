@@ -2,6 +2,7 @@
 
 #include "inventory/items/ItemFormModel.h"
 #include "inventory/items/ItemMatcher.h"
+#include "inventory/items/ItemUnits.h"
 #include "inventory/items/StockStatus.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,37 @@ TEST(StockText, QuantityUnitAndStatus)
     EXPECT_EQ(stockListText({{"quantity", 6}, {"reorder_point", "10"}, {"unit", "box"}}), "6 box · below reorder");
     EXPECT_EQ(stockListText({{"quantity", "4"}, {"reorder_point", 2}}), "4 units · in stock");
     EXPECT_EQ(stockListText({}), "Out of stock");
+    // A service is never out of stock.
+    EXPECT_EQ(stockListText({{"type", "service"}, {"quantity", 0}}), "Service");
+    EXPECT_EQ(stockStatusOf({{"type", "service"}}), StockStatus::NotStocked);
+}
+
+struct ValueCase {
+    const char *name;
+    QJsonObject item;
+    double value;
+};
+class StockValue : public testing::TestWithParam<ValueCase> {};
+
+TEST_P(StockValue, AtCostNeverAtTheSellingPrice)
+{
+    EXPECT_DOUBLE_EQ(stockValueOf(GetParam().item), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, StockValue,
+    testing::Values(ValueCase{"service_figure", {{"stockValue", 120}, {"quantity", 10}, {"selling_price", 99}}, 120},
+                    ValueCase{"average_cost",
+                              {{"quantity", 10}, {"purchaseAvgCost", 4}, {"cost_price", 5}, {"selling_price", 9}},
+                              40},
+                    ValueCase{"cost_price", {{"quantity", 10}, {"cost_price", "5"}, {"selling_price", 9}}, 50},
+                    ValueCase{"nothing_on_hand", {{"quantity", -3}, {"cost_price", 5}}, 0}),
+    [](const testing::TestParamInfo<ValueCase> &param) { return std::string(param.param.name); });
+
+TEST(ItemUnits, HourIsOffered)
+{
+    const auto &units = itemUnits();
+    EXPECT_TRUE(std::any_of(units.begin(), units.end(), [](const auto &unit) { return unit.first == u"hour"; }));
 }
 
 struct PrefixCase {
