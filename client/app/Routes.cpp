@@ -19,8 +19,16 @@
 #include "identity/settings/OrganizationSettingsScreen.h"
 #include "identity/signin/SignInScreen.h"
 #include "identity/signup/SignUpScreen.h"
+#include "inventory/groups/ItemGroupsScreen.h"
 #include "inventory/items/ItemFormScreen.h"
 #include "inventory/items/ItemsScreen.h"
+#include "inventory/pricelists/PriceListFormScreen.h"
+#include "inventory/pricelists/PriceListsScreen.h"
+#include "inventory/stock/AdjustmentsScreen.h"
+#include "inventory/stock/BatchExpiryScreen.h"
+#include "inventory/stock/ReorderAlertsScreen.h"
+#include "inventory/stock/StockSummaryScreen.h"
+#include "inventory/stock/WarehousesScreen.h"
 #include "reports/statements/BalanceSheetScreen.h"
 #include "reports/statements/CashFlowScreen.h"
 #include "reports/statements/ProfitLossScreen.h"
@@ -53,14 +61,14 @@ const Route kRoutes[]{
     {"/Items/Items", Guard::SignedIn, makeScreen<inventory::ItemsScreen>},
     {"/Items/Items/New", Guard::SignedIn, makeScreen<inventory::ItemFormScreen>},
     {"/Items/Items/Edit/:id", Guard::SignedIn, makeScreen<inventory::ItemFormScreen>},
-    {"/Items/item-groups", Guard::SignedIn, nullptr},
-    {"/Items/price-lists", Guard::SignedIn, nullptr},
-    {"/Items/price-lists/new", Guard::SignedIn, nullptr},
-    {"/Inventory/stock-summary", Guard::SignedIn, nullptr},
-    {"/Inventory/warehouses", Guard::SignedIn, nullptr},
-    {"/Inventory/adjustments", Guard::SignedIn, nullptr},
-    {"/Inventory/reorder-alerts", Guard::SignedIn, nullptr},
-    {"/Inventory/batch-expiry", Guard::SignedIn, nullptr},
+    {"/Items/item-groups", Guard::SignedIn, makeScreen<inventory::ItemGroupsScreen>},
+    {"/Items/price-lists", Guard::SignedIn, makeScreen<inventory::PriceListsScreen>},
+    {"/Items/price-lists/new", Guard::SignedIn, makeScreen<inventory::PriceListFormScreen>},
+    {"/Inventory/stock-summary", Guard::SignedIn, makeScreen<inventory::StockSummaryScreen>},
+    {"/Inventory/warehouses", Guard::SignedIn, makeScreen<inventory::WarehousesScreen>},
+    {"/Inventory/adjustments", Guard::SignedIn, makeScreen<inventory::AdjustmentsScreen>},
+    {"/Inventory/reorder-alerts", Guard::SignedIn, makeScreen<inventory::ReorderAlertsScreen>},
+    {"/Inventory/batch-expiry", Guard::SignedIn, makeScreen<inventory::BatchExpiryScreen>},
 
     {"/Sales/Customers", Guard::SignedIn, makeScreen<sales::CustomersScreen>},
     {"/Sales/Customers/Newcustomers", Guard::SignedIn, makeScreen<sales::CustomerFormScreen>},
