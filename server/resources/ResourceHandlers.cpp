@@ -247,9 +247,10 @@ net::Handler updateRecord(std::shared_ptr<const Resource> resource)
                 resource->prepare(session, context.orgId(), prepared);
             }
             // A held edit is tied to the version it was made from, so approving it
-            // later never overwrites newer work.
-            if (sentVersion.isDouble()) {
-                current.version = static_cast<std::int64_t>(sentVersion.toDouble());
+            // later never overwrites newer work; one made from an older version is
+            // refused now, as a save would be.
+            if (sentVersion.isDouble() && static_cast<std::int64_t>(sentVersion.toDouble()) != current.version) {
+                throw ApiError::conflict("This record was changed by someone else. Reload it and try again.");
             }
             auto merged = recordOf(current);
             for (auto it = prepared.begin(); it != prepared.end(); ++it) {

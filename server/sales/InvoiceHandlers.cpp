@@ -227,6 +227,9 @@ net::HttpResponse updateInvoice(net::Context &context)
         prepare(session, actor, merged);
         const auto expected =
             sentVersion.isDouble() ? static_cast<std::int64_t>(sentVersion.toDouble()) : stored.version;
+        if (expected != stored.version) {
+            throw ApiError::conflict("This invoice was changed by someone else. Reload it and try again.");
+        }
         held = approvals::holdIfRequired(
             session, approvals::askerOf(context),
             {.module = "invoices",

@@ -120,6 +120,8 @@ TEST_P(ApprovalEngine, ApprovingAnEditAfterTheDocumentChangedAnswersConflictAndK
     const auto id = heldId(asSeller("PUT", invoice, {{"lineItems", largeLines()}, {"version", 1}}));
     ASSERT_EQ(in("PUT", invoice, {{"notes", "Alice's newer work"}, {"version", 1}}).status, 200);
 
+    EXPECT_EQ(asSeller("PUT", invoice, {{"lineItems", largeLines()}, {"version", 1}}).status, 409)
+        << "an edit of an older version is refused at once, not held";
     EXPECT_EQ(approve(director, id).status, 409);
     EXPECT_EQ(requestFor(director, id).value("status").toString(), "pending") << "open to reject or resubmit";
     EXPECT_TRUE(requestFor(director, id).value("canAct").toBool()) << "the failed approval was not counted";
