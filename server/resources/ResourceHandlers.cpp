@@ -240,7 +240,7 @@ net::Handler updateRecord(std::shared_ptr<const Resource> resource)
         requireFields(*resource, changes, false);
         std::optional<approvals::Outcome> held;
         const auto record = services.db.write([&](store::Session &session) {
-            auto current = found(session, *resource, context);
+            const auto current = found(session, *resource, context);
             requireOnRecord(context, *resource, Action::Edit, current);
             auto prepared = changes;
             if (resource->prepare) {
