@@ -25,15 +25,24 @@ net::HttpResponse importRecords(net::Context &context, const Resource &resource,
     }
     QJsonArray errors;
     std::vector<std::pair<int, QJsonObject>> accepted;
-    int rowNumber = 0;
+    // Rows are named by their line in the file the client read them from (`_line`;
+    // the header is line 1); a row without it is taken to follow the header and
+    // the rows before it, one line each.
+    int position = 0;
     for (const auto &value : rows.toArray()) {
-        ++rowNumber;
+        ++position;
+        int rowNumber = position + 1;
         std::string error;
         QJsonObject row;
         if (!value.isObject()) {
             error = "A row must be an object of fields";
         } else {
             row = value.toObject();
+            const auto line = row.take(QStringLiteral("_line"));
+            if (line.isDouble() && line.toDouble() >= 2 && line.toDouble() <= 1e9 &&
+                line.toDouble() == static_cast<double>(line.toInt())) {
+                rowNumber = line.toInt();
+            }
             try {
                 row = withoutServiceFields(resource, row);
                 error = check(row);

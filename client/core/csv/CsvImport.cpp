@@ -16,16 +16,22 @@ bool isBlankRow(const QStringList &row)
     return true;
 }
 
-} // namespace
-
-QList<QStringList> readCsvRows(QStringView text)
-{
+// The rows of a file, each with the line of the file it begins on (the first line is 1).
+struct CsvRecords {
     QList<QStringList> rows;
+    QList<int> lines;
+};
+
+CsvRecords readRecords(QStringView text)
+{
+    CsvRecords records;
     QStringList row;
     QString field;
     bool inQuotes = false;
     const qsizetype n = text.size();
     qsizetype i = 0;
+    int line = 1;
+    int rowLine = 1;
 
     auto endField = [&] {
         row.append(field);
@@ -33,9 +39,21 @@ QList<QStringList> readCsvRows(QStringView text)
     };
     auto endRow = [&] {
         endField();
-        if (!isBlankRow(row))
-            rows.append(row);
+        if (!isBlankRow(row)) {
+            records.rows.append(row);
+            records.lines.append(rowLine);
+        }
         row.clear();
+    };
+    // A line break ends the row outside quotes; inside, the row goes on to the next line.
+    auto lineBreak = [&] {
+        if (inQuotes) {
+            field.append(u'\n');
+            ++line;
+        } else {
+            endRow();
+            rowLine = ++line;
+        }
     };
 
     while (i < n) {
@@ -44,10 +62,7 @@ QList<QStringList> readCsvRows(QStringView text)
             // CR LF and a lone CR both count as one LF.
             if (i + 1 < n && text[i + 1] == u'\n')
                 ++i;
-            if (inQuotes)
-                field.append(u'\n');
-            else
-                endRow();
+            lineBreak();
             ++i;
             continue;
         }
@@ -62,9 +77,14 @@ QList<QStringList> readCsvRows(QStringView text)
                 }
                 continue;
             }
-            // Copy the run up to the next quote or CR in one step.
+            if (c == u'\n') {
+                lineBreak();
+                ++i;
+                continue;
+            }
+            // Copy the run up to the next quote or line break in one step.
             qsizetype end = i + 1;
-            while (end < n && text[end] != u'"' && text[end] != u'\r')
+            while (end < n && text[end] != u'"' && text[end] != u'\r' && text[end] != u'\n')
                 ++end;
             field.append(text.mid(i, end - i));
             i = end;
@@ -77,7 +97,7 @@ QList<QStringList> readCsvRows(QStringView text)
             endField();
             ++i;
         } else if (c == u'\n') {
-            endRow();
+            lineBreak();
             ++i;
         } else {
             qsizetype end = i + 1;
@@ -93,7 +113,14 @@ QList<QStringList> readCsvRows(QStringView text)
     }
     if (!field.isEmpty() || !row.isEmpty())
         endRow();
-    return rows;
+    return records;
+}
+
+} // namespace
+
+QList<QStringList> readCsvRows(QStringView text)
+{
+    return readRecords(text).rows;
 }
 
 QString normaliseHeader(QStringView header)
@@ -110,7 +137,8 @@ QString normaliseHeader(QStringView header)
 CsvMapping mapCsv(QStringView text, const QList<ImportField> &fields)
 {
     CsvMapping result;
-    const QList<QStringList> rows = readCsvRows(text);
+    const CsvRecords records = readRecords(text);
+    const QList<QStringList> &rows = records.rows;
     if (rows.isEmpty()) {
         result.error = QStringLiteral("Empty or unreadable CSV");
         return result;
@@ -172,10 +200,12 @@ CsvMapping mapCsv(QStringView text, const QList<ImportField> &fields)
             for (int f = 0; f < fields.size() && !missingRequired; ++f)
                 missingRequired = fields[f].required && (slotOfField[f] < 0 || values[slotOfField[f]].isEmpty());
         }
-        if (allEmpty || missingRequired)
+        if (allEmpty || missingRequired) {
             ++result.skipped;
-        else
+        } else {
             result.mapped << values;
+            result.lines << records.lines[r];
+        }
     }
     return result;
 }
@@ -183,10 +213,12 @@ CsvMapping mapCsv(QStringView text, const QList<ImportField> &fields)
 QJsonArray CsvMapping::toJson(const QList<ImportField> &fields) const
 {
     QJsonArray out;
-    for (const QStringList &values : mapped) {
+    for (qsizetype r = 0; r < mapped.size(); ++r) {
         QJsonObject row;
         for (qsizetype s = 0; s < mappedFields.size(); ++s)
-            row.insert(fields[mappedFields[s]].key, values[s]);
+            row.insert(fields[mappedFields[s]].key, mapped[r][s]);
+        if (r < lines.size())
+            row.insert(QStringLiteral("_line"), lines[r]);
         out.append(row);
     }
     return out;

@@ -23,15 +23,17 @@ QList<QStringList> readCsvRows(QStringView text);
 QString normaliseHeader(QStringView header);
 
 struct CsvMapping {
-    QList<int> fieldOfColumn;     // per file column: index into the fields, or -1
-    QList<int> mappedFields;      // indexes of the fields that some column maps to, in field order
-    QStringList recognised;       // the file's headers that matched a field, in file order
-    QList<QStringList> mapped;    // per kept row: a value per entry of mappedFields
+    QList<int> fieldOfColumn;  // per file column: index into the fields, or -1
+    QList<int> mappedFields;   // indexes of the fields that some column maps to, in field order
+    QStringList recognised;    // the file's headers that matched a field, in file order
+    QList<QStringList> mapped; // per kept row: a value per entry of mappedFields
+    QList<int> lines;          // per kept row: the line of the file it begins on (the header's is 1)
     int skipped = 0;
     int total = 0;
-    QString error;                // empty on success
+    QString error; // empty on success
 
-    // The kept rows as the objects the service takes: field key → text.
+    // The kept rows as the objects the service takes: field key → text, and
+    // `_line`, the row's line in the file, by which the service names its errors.
     QJsonArray toJson(const QList<ImportField> &fields) const;
 };
 
