@@ -14,7 +14,7 @@
 namespace tamarel::app {
 
 ClientShell::ClientShell(const shell::AppConfig &config, core::KeyValueStore &persistent, core::SecretStore &secrets,
-                         QString localServiceDataDir, QObject *parent)
+                         QString localServiceDataDir, std::unique_ptr<core::LocalService> localService, QObject *parent)
     : QObject(parent)
     , m_config(config)
     , m_persistent(persistent)
@@ -46,6 +46,8 @@ ClientShell::ClientShell(const shell::AppConfig &config, core::KeyValueStore &pe
     connect(&m_auth, &core::AuthStore::secureStorageUnavailable, this, [] {
         core::notify().info(tr("No credential store is available here: you stay signed in until Tamarel closes."));
     });
+    if (m_config.serviceUrl.isEmpty())
+        useLocalService(localService ? std::move(localService) : startLocalService(m_localServiceDataDir));
 }
 
 ClientShell::~ClientShell()
@@ -57,21 +59,40 @@ ClientShell::~ClientShell()
 void ClientShell::start()
 {
     m_auth.restore([this] {
-        if (!m_config.serviceUrl.isEmpty()) {
-            open();
-            return;
-        }
-        QDir().mkpath(m_localServiceDataDir);
-        m_localService = std::make_unique<core::LocalService>(
-            core::LocalService::defaultProgram(), core::LocalService::defaultArguments(m_localServiceDataDir));
-        connect(m_localService.get(), &core::LocalService::ready, this, [this](const QUrl &url) {
-            m_service.setBaseUrl(url);
-            open();
-        });
-        connect(m_localService.get(), &core::LocalService::failed, this,
-                [this](const QString &message) { m_window->errorBoundary().catchError(message); });
-        m_localService->start();
+        m_restored = true;
+        openWhenReady();
     });
+}
+
+std::unique_ptr<core::LocalService> ClientShell::startLocalService(const QString &dataDir)
+{
+    QDir().mkpath(dataDir);
+    auto service = std::make_unique<core::LocalService>(core::LocalService::defaultProgram(),
+                                                        core::LocalService::defaultArguments(dataDir));
+    service->start();
+    return service;
+}
+
+void ClientShell::useLocalService(std::unique_ptr<core::LocalService> localService)
+{
+    m_localService = std::move(localService);
+    connect(m_localService.get(), &core::LocalService::ready, this, [this](const QUrl &url) {
+        m_service.setBaseUrl(url);
+        m_localServiceReady = true;
+        openWhenReady();
+    });
+    connect(m_localService.get(), &core::LocalService::failed, this,
+            [this](const QString &message) { m_window->errorBoundary().catchError(message); });
+}
+
+// The first screen waits for the session, so that a restored user never sees the
+// sign-in screen, and for the service, so that the screen's first calls reach it.
+void ClientShell::openWhenReady()
+{
+    if (m_restored && (!m_localService || m_localServiceReady) && !m_opened) {
+        m_opened = true;
+        open();
+    }
 }
 
 void ClientShell::open()

@@ -25,8 +25,11 @@ namespace tamarel::app {
 class ClientShell : public QObject {
     Q_OBJECT
 public:
+    // Without a service address the embedded one is used: `localService` when the
+    // program started it already, else one started here in `localServiceDataDir`.
     ClientShell(const shell::AppConfig &config, core::KeyValueStore &persistent, core::SecretStore &secrets,
-                QString localServiceDataDir, QObject *parent = nullptr);
+                QString localServiceDataDir, std::unique_ptr<core::LocalService> localService = nullptr,
+                QObject *parent = nullptr);
     ~ClientShell() override;
 
     MainWindow &window() { return *m_window; }
@@ -35,14 +38,19 @@ public:
     core::ServiceClient &service() { return m_service; }
     core::PermissionCache &permissions() { return m_permissions; }
 
-    // Restores the session, reaches the service (starting the local one when
-    // no address is configured), then draws the first screen.
+    // Restores the session and, once the service is reached, draws the first screen.
     void start();
+
+    // The embedded service in `dataDir`, started at once: a program starts it before
+    // building its window, so that both are ready together.
+    static std::unique_ptr<core::LocalService> startLocalService(const QString &dataDir);
 
 Q_SIGNALS:
     void ready();
 
 private:
+    void useLocalService(std::unique_ptr<core::LocalService> localService);
+    void openWhenReady();
     void open();
 
     const shell::AppConfig &m_config;
@@ -55,6 +63,9 @@ private:
     std::unique_ptr<ClientContext> m_context;
     QString m_localServiceDataDir;
     std::unique_ptr<core::LocalService> m_localService;
+    bool m_localServiceReady = false;
+    bool m_restored = false;
+    bool m_opened = false;
 };
 
 } // namespace tamarel::app

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cstdio>
 
 using namespace tamarel;
@@ -37,6 +38,26 @@ void trace(const QString &line)
         std::fflush(stdout);
     }
 }
+
+// Traces "drawn" once the first paint after the first screen is done: start-up
+// benchmarks time the program to this line.
+class FirstPaintTrace : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QTimer::singleShot(0, this, [] { trace(QStringLiteral("drawn")); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
 
 QString launchLink(const QStringList &arguments, const QString &scheme)
 {
@@ -71,6 +92,11 @@ int main(int argc, char **argv)
     shell::SingleInstance instance(shell::SingleInstance::defaultKey(config.identifier));
     if (!instance.claimOrHandOver(link))
         return 0;
+    // The embedded service starts before the window is built, so that both are ready together.
+    const QString serviceDir =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("service"));
+    std::unique_ptr<core::LocalService> localService =
+        config.serviceUrl.isEmpty() ? app::ClientShell::startLocalService(serviceDir) : nullptr;
     shell::Updater updater(shell::Updater::settingsFor(config));
     shell::ProcessControl process([&instance] { instance.release(); });
     shell::DeepLinkHandler deepLinks;
@@ -90,15 +116,17 @@ int main(int argc, char **argv)
                      [&application] { applyTheme(application); });
 
     core::KeychainSecretStore secrets(config.identifier);
-    app::ClientShell client(
-        config, core::FileStore::userStore(), secrets,
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("service")));
+    app::ClientShell client(config, core::FileStore::userStore(), secrets, serviceDir, std::move(localService));
     app::MainWindow &window = client.window();
 
     application.setErrorSink([&window](const QString &error) { window.errorBoundary().catchError(error); });
     QObject::connect(&window, &app::MainWindow::routed,
                      [](const QString &path) { trace(QStringLiteral("route ") + path); });
-    QObject::connect(&client, &app::ClientShell::ready, [] { trace(QStringLiteral("ready")); });
+    QObject::connect(&client, &app::ClientShell::ready, [&application] {
+        trace(QStringLiteral("ready"));
+        if (qEnvironmentVariableIsSet("TAMAREL_TRACE"))
+            application.installEventFilter(new FirstPaintTrace(&application));
+    });
     QObject::connect(&deepLinks, &shell::DeepLinkHandler::navigate, &window,
                      [&window](const QString &path) { window.navigate(path); });
     QObject::connect(&instance, &shell::SingleInstance::activationRequested, &window, [&window] {

@@ -36,10 +36,14 @@ LocalService::LocalService(QString program, QStringList arguments, QObject *pare
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 #endif
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &LocalService::readFirstLine);
-    connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            Q_EMIT failed(tr("The local service could not start: %1").arg(m_process.errorString()));
-    });
+    // Queued: start() may fail at once, before whoever started it has connected.
+    connect(
+        &m_process, &QProcess::errorOccurred, this,
+        [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                Q_EMIT failed(tr("The local service could not start: %1").arg(m_process.errorString()));
+        },
+        Qt::QueuedConnection);
     connect(&m_process, &QProcess::finished, this, [this] {
         if (!m_url.isValid())
             Q_EMIT failed(tr("The local service stopped while starting"));

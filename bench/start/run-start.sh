@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Start-up figures, side by side in one run (builds nothing; build first:
+#   cmake --build build --target tamarel tamarel-server start_timer minimal_window):
+#   service  tamarel-server with the desktop's arguments until "listening", and its
+#            resident memory once idle, on a database made by an earlier start;
+#   window   a minimal Qt Widgets window until its first paint (the yardstick);
+#   client   tamarel until its first screen is drawn (sign-in, embedded service).
+# The cases take turns in each round so that a busy machine weighs on all alike.
+#   bash bench/start/run-start.sh [rounds] [build folder]
+# Runs under xvfb-run when there is no display.
+set -euo pipefail
+rounds=${1:-15}
+build=$(cd "${2:-$(dirname "$0")/../../build}" && pwd)
+if [[ -z "${DISPLAY:-}" && "${QT_QPA_PLATFORM:-}" != offscreen ]]; then
+  exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$rounds" "$build"
+fi
+timer=$build/bench/start_timer
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+service=("$build/bin/tamarel-server" --listen 127.0.0.1:0 --data-dir "$work/service"
+  --database "$work/service/tamarel.db" --otp off --workers 4)
+window=("$build/bench/minimal_window")
+client=(env HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
+  XDG_CACHE_HOME="$work/home/cache" TAMAREL_TRACE=1 TAMAREL_INSTANCE_KEY="bench-start-$$"
+  "$build/bin/tamarel")
+
+# One start each first: the databases exist afterwards, as on every start but the first.
+"$timer" listening 0 "${service[@]}" >/dev/null
+"$timer" drawn 300 "${client[@]}" >/dev/null
+"$timer" drawn 0 "${window[@]}" >/dev/null
+
+for ((i = 0; i < rounds; i++)); do
+  "$timer" listening 300 "${service[@]}" >>"$work/service.txt"
+  "$timer" drawn 0 "${window[@]}" >>"$work/window.txt"
+  "$timer" drawn 0 "${client[@]}" >>"$work/client.txt"
+done
+
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+service_ms=$(cut -d' ' -f1 "$work/service.txt" | median)
+service_mib=$(cut -d' ' -f2 "$work/service.txt" | median | awk '{printf "%.1f", $1 / 1024}')
+window_ms=$(cut -d' ' -f1 "$work/window.txt" | median)
+client_ms=$(cut -d' ' -f1 "$work/client.txt" | median)
+echo "medians of $rounds rounds"
+echo "service: listening after $service_ms ms, idle at $service_mib MiB"
+echo "window:  minimal Qt Widgets window drawn after $window_ms ms"
+echo "client:  first screen drawn after $client_ms ms ($(awk -v c="$client_ms" -v w="$window_ms" 'BEGIN {printf "%.2f", c / w}') x the window)"
