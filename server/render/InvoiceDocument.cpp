@@ -1,5 +1,10 @@
 #include "server/render/InvoiceDocument.h"
 
+#include "common/money/Decimal.h"
+#include "common/money/LineRule.h"
+#include "server/documents/DocumentSettle.h"
+#include "server/finance/ExchangeRates.h"
+
 #include <QJsonArray>
 
 #include <stdexcept>
@@ -24,6 +29,31 @@ StoredAmounts storedAmounts(store::Session &session, const std::string &orgId, c
     }
     const auto &row = rows.front();
     return {row.integer(0), row.integer(1), row.integer(2), row.integer(3), row.integer(4), row.integer(5)};
+}
+
+// A tax invoice in another currency states its rate and its VAT (and total) in
+// the currency of the books, converted as the ledger books them.
+void addBaseCurrencyFigures(store::Session &session, const std::string &orgId, const QJsonObject &invoice,
+                            const StoredAmounts &amounts, PrintedDocument &document)
+{
+    const auto base = finance::baseCurrency(session, orgId);
+    const auto baseText = QString::fromStdString(base);
+    if (document.currency.compare(baseText, Qt::CaseInsensitive) == 0) {
+        return;
+    }
+    const auto rate = documents::exchangeRateOf(base, invoice, false);
+    if (rate <= 0) {
+        return;
+    }
+    document.facts.emplace_back(QStringLiteral("Exchange Rate"),
+                                QStringLiteral("1 %1 = %2 %3")
+                                    .arg(document.currency,
+                                         QString::fromStdString(money::decimalText(rate, money::kExchangeRateScale)),
+                                         baseText));
+    document.settlement.emplace_back(QStringLiteral("Total VAT (%1)").arg(baseText),
+                                     money::inBaseCurrency(amounts.tax, rate));
+    document.settlement.emplace_back(QStringLiteral("Grand Total (%1)").arg(baseText),
+                                     money::inBaseCurrency(amounts.grandTotal, rate));
 }
 
 } // namespace
@@ -75,6 +105,7 @@ PrintJob invoicePrintJob(store::Session &session, const std::string &orgId, cons
         document.settlement.emplace_back(QStringLiteral("Amount Paid"), amounts.paid);
         document.settlement.emplace_back(QStringLiteral("Balance Due"), amounts.balanceDue);
     }
+    addBaseCurrencyFigures(session, orgId, invoice, amounts, document);
     return job;
 }
 

@@ -101,6 +101,26 @@ TEST_P(PrintedInvoice, PortalPageWritesNoMarkupFromTheRecord)
         << "the page's own script is its only one";
 }
 
+// A dollar invoice: 2 × 100 at 5 % is USD 10.00 of VAT, USD 210.00 in all; at
+// 3.6725 the books take AED 36.73 of VAT and AED 771.23 (each converted once, as booked).
+TEST_P(PrintedInvoice, ForeignCurrencyInvoiceStatesItsRateAndVatInDirhams)
+{
+    const auto invoice = createInvoice(QJsonArray{productLine("2", "100", "0", "fixed", 5)}, "unpaid",
+                                       {{"currency", "USD"}, {"exchangeRate", 3.6725}});
+    ASSERT_EQ(invoice.status, 201) << invoice.body;
+    const auto text = pdfText(in("GET", "/api/invoices/" + invoice.data("_id") + "/pdf").body);
+    for (const std::string &expected :
+         std::vector<std::string>{"Exchange Rate", "1 USD = 3.6725 AED", "USD 210.00", "Total VAT (AED)", "36.73",
+                                  "Grand Total (AED)", "771.23"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << "missing \"" << expected << "\" in\n" << text;
+    }
+
+    const auto local = createInvoice(QJsonArray{productLine("1", "100", "0", "fixed", 5)}, "unpaid");
+    const auto plain = pdfText(in("GET", "/api/invoices/" + local.data("_id") + "/pdf").body);
+    EXPECT_EQ(plain.find("Exchange Rate"), std::string::npos) << "a dirham invoice needs no rate";
+    EXPECT_EQ(plain.find("(AED)"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PrintedInvoice, testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto &c) { return backendName(c.param); });
 
