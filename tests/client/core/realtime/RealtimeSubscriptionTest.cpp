@@ -5,8 +5,6 @@
 #include "support/QtPrinters.h"
 
 #include <QJsonDocument>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -35,22 +33,22 @@ TEST_P(RealtimeFilter, DropsWhatTheScreenDoesNotWant)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RealtimeFilter,
-    testing::Values(FilterCase{"no type", R"({"orgId":"org-a"})", {}, false},
-                    FilterCase{"other organization", R"({"type":"invoices_updated","orgId":"org-b"})", {}, false},
-                    FilterCase{"no orgId reaches every matching screen", R"({"type":"invoices_updated"})",
-                               {"invoices_updated"}, true},
-                    FilterCase{"type not wanted", R"({"type":"bills_updated","orgId":"org-a"})",
-                               {"invoices_updated"}, false},
-                    FilterCase{"empty type list takes all", R"({"type":"bills_updated","orgId":"org-a"})", {}, true}));
+    testing::Values(
+        FilterCase{"no type", R"({"orgId":"org-a"})", {}, false},
+        FilterCase{"other organization", R"({"type":"invoices_updated","orgId":"org-b"})", {}, false},
+        FilterCase{
+            "no orgId reaches every matching screen", R"({"type":"invoices_updated"})", {"invoices_updated"}, true},
+        FilterCase{"type not wanted", R"({"type":"bills_updated","orgId":"org-a"})", {"invoices_updated"}, false},
+        FilterCase{"empty type list takes all", R"({"type":"bills_updated","orgId":"org-a"})", {}, true}));
 
 TEST(RealtimeEndpoint, SwapsTheSchemeAndEncodesTheToken)
 {
     EXPECT_EQ(RealtimeSubscription::endpoint(QUrl(QStringLiteral("https://erp.example.ae")), QStringLiteral("a+b/c="))
                   .toString(QUrl::FullyEncoded),
               QStringLiteral("wss://erp.example.ae/ws?token=a%2Bb%2Fc%3D"));
-    EXPECT_EQ(RealtimeSubscription::endpoint(QUrl(QStringLiteral("http://127.0.0.1:8080")), QStringLiteral("t"))
-                  .toString(),
-              QStringLiteral("ws://127.0.0.1:8080/ws?token=t"));
+    EXPECT_EQ(
+        RealtimeSubscription::endpoint(QUrl(QStringLiteral("http://127.0.0.1:8080")), QStringLiteral("t")).toString(),
+        QStringLiteral("ws://127.0.0.1:8080/ws?token=t"));
 }
 
 // A scripted WebSocket peer that records the tokens it was opened with.
@@ -61,6 +59,12 @@ protected:
         ASSERT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
         QObject::connect(&m_server, &QWebSocketServer::newConnection, [this] {
             while (QWebSocket *s = m_server.nextPendingConnection()) {
+                if (m_down) {
+                    ++m_dropped;
+                    s->abort();
+                    s->deleteLater();
+                    continue;
+                }
                 m_tokens << QUrlQuery(s->requestUrl()).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
                 m_clients << s;
             }
@@ -76,6 +80,10 @@ protected:
     QWebSocketServer m_server{QStringLiteral("peer"), QWebSocketServer::NonSecureMode};
     QStringList m_tokens;
     QList<QPointer<QWebSocket>> m_clients;
+    // While the service is down, every connection is dropped as it comes; the
+    // port stays this peer's, so nothing else can take it in between.
+    bool m_down = false;
+    int m_dropped = 0;
     MemoryStore m_persistent, m_perRun;
     MemorySecretStore m_secrets;
     AuthStore m_auth{m_persistent, m_perRun, m_secrets};
@@ -98,27 +106,14 @@ TEST_F(Peer, DeliversFilteredMessagesAndIgnoresMalformedFrames)
 
 TEST_F(Peer, ReconnectsAfterTheServerClosesAndKeepsTrying)
 {
-    RealtimeSubscription sub(m_auth, url(), {}, [](const QJsonObject &) {}, nullptr, 20);
+    RealtimeSubscription sub(
+        m_auth, url(), {}, [](const QJsonObject &) {}, nullptr, 20);
     QTRY_COMPARE(m_tokens.size(), 1);
-    const quint16 port = m_server.serverPort();
-    m_server.close();
+    m_down = true;
     latest()->close();
-    {
-        // While the service is down, something on its port drops every connection:
-        // the subscription keeps trying.
-        QTcpServer down;
-        int attempts = 0;
-        ASSERT_TRUE(down.listen(QHostAddress::LocalHost, port));
-        QObject::connect(&down, &QTcpServer::newConnection, [&] {
-            while (QTcpSocket *s = down.nextPendingConnection()) {
-                ++attempts;
-                s->abort();
-                s->deleteLater();
-            }
-        });
-        QTRY_VERIFY(attempts >= 3);
-    }
-    ASSERT_TRUE(m_server.listen(QHostAddress::LocalHost, port));
+    // The subscription keeps trying while every connection is dropped.
+    QTRY_VERIFY(m_dropped >= 3);
+    m_down = false;
     QTRY_COMPARE(m_tokens.size(), 2);
 }
 
