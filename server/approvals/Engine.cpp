@@ -68,7 +68,9 @@ std::string described(const Request &request)
 
 QJsonObject metadataOf(const Request &request)
 {
-    return {{"requestId", qs(request.id)},
+    // The bell opens "/Approvals?id=<approvalId>" and colours a rejected result by `result`.
+    return {{"approvalId", qs(request.id)},
+            {"result", qs(request.status)},
             {"docType", qs(request.docType)},
             {"action", qs(request.action)},
             {"link", qs("/Approvals?id=" + request.id)}};

@@ -60,7 +60,11 @@ TEST_P(ApprovalEngine, LargeInvoiceWaitsForTheDirectorAndGetsItsNumberWhenApprov
     EXPECT_EQ(made.data("createdBy"), seller.userId) << "made as the requester would have";
     EXPECT_EQ(requestFor(director, id).value("status").toString(), "approved");
     EXPECT_TRUE(requestsFor(director).isEmpty());
-    EXPECT_EQ(notificationsOf(seller, "approval_result").size(), 1);
+    const auto result = notificationsOf(seller, "approval_result");
+    ASSERT_EQ(result.size(), 1);
+    const auto metadata = result.at(0).toObject().value("metadata").toObject();
+    EXPECT_EQ(metadata.value("approvalId").toString().toStdString(), id) << "the bell opens the request";
+    EXPECT_EQ(metadata.value("result").toString(), "approved");
     EXPECT_EQ(approve(director, id).status, 422) << "a decided request stays decided";
 }
 
