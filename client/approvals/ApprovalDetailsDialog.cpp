@@ -36,6 +36,13 @@ ApprovalDetailsDialog::ApprovalDetailsDialog(ApprovalsModel &model, QWidget *own
     m_content = new QVBoxLayout(holder);
     m_content->setContentsMargins(0, 0, 0, 0);
     body()->addWidget(holder);
+    m_edit = addButton(QStringLiteral("Open & Edit"));
+    connect(m_edit, &QPushButton::clicked, this, [this] {
+        const QString id = m_request.value(u"targetId").toString();
+        close();
+        Q_EMIT openRequested(QStringLiteral("/Sales/Salesorders/Newsalesorders/") +
+                             (id.isEmpty() ? m_request.value(u"_id").toString() : id));
+    });
     m_reject = addButton(QStringLiteral("Reject"), QStringLiteral("danger"));
     m_approve = addButton(QStringLiteral("Approve"), QStringLiteral("primary"));
     connect(m_reject, &QPushButton::clicked, this, [this] { Q_EMIT decideRequested(m_request, false); });
@@ -139,6 +146,7 @@ void ApprovalDetailsDialog::fill()
     }
     const bool pending = status == u"pending";
     const bool canAct = pending && r.value(u"canAct").toBool();
+    m_edit->setVisible(pending && r.value(u"docType").toString() == u"sales_order");
     m_approve->setVisible(canAct);
     m_reject->setVisible(canAct);
     if (pending && !canAct)

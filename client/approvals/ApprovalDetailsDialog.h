@@ -23,6 +23,8 @@ public:
 
 Q_SIGNALS:
     void decideRequested(const QJsonObject &request, bool approving);
+    // "Open & Edit" on a pending sales order: the order's editor.
+    void openRequested(const QString &path);
 
 private:
     void fill();
@@ -30,6 +32,7 @@ private:
     ApprovalsModel &m_model;
     QJsonObject m_request;
     QVBoxLayout *m_content;
+    QPushButton *m_edit;
     QPushButton *m_reject;
     QPushButton *m_approve;
 };

@@ -1,5 +1,7 @@
 #include "approvals/ApprovalsScreen.h"
 
+#include "app/ClientContext.h"
+#include "app/Navigator.h"
 #include "app/routes/RoutePattern.h"
 #include "approvals/ApprovalDecisionDialog.h"
 #include "approvals/ApprovalDetailsDialog.h"
@@ -58,6 +60,8 @@ ApprovalsScreen::ApprovalsScreen(app::ClientContext &context, const QString &foc
     });
     connect(m_details, &ApprovalDetailsDialog::decideRequested, this,
             [this](const QJsonObject &request, bool approving) { m_decision->openFor(request, approving); });
+    connect(m_details, &ApprovalDetailsDialog::openRequested, this,
+            [&context](const QString &path) { context.navigator.navigate(path); });
     connect(m_model, &ApprovalsModel::focusReady, this, [this](int row) {
         m_page->table()->scrollTo(m_rows->index(row, 0), QAbstractItemView::PositionAtCenter);
         m_details->openFor(m_model->requests().at(row));
