@@ -7,6 +7,7 @@
 #include "core/session/SecretStore.h"
 #include "core/storage/KeyValueStore.h"
 #include "sales/customers/CustomerDocuments.h"
+#include "sales/customers/CustomerListModel.h"
 #include "sales/customers/CustomerWorkspace.h"
 #include "sales/customers/CustomerWorkspaceModel.h"
 #include "sales/customers/CustomersScreen.h"
@@ -305,16 +306,16 @@ void shootCustomerWorkspace(app::ClientShell &shell, const QString &folder, cons
     shell.window().freshLoad(QStringLiteral("/Sales/Customers"));
     QTest::qWait(1500);
     auto *screen = shell.window().findChild<sales::CustomersScreen *>();
-    QAbstractButton *row = nullptr;
-    for (QAbstractButton *button : screen ? screen->findChildren<QAbstractButton *>() : QList<QAbstractButton *>{}) {
-        if (button->property("role").toString() == u"customerRow" && button->accessibleName() == name)
-            row = button;
+    QJsonObject chosen;
+    for (const QJsonValue &customer : screen ? screen->model()->customers().records() : QJsonArray{}) {
+        if (customer.toObject().value(u"customerDisplayName").toString() == name)
+            chosen = customer.toObject();
     }
-    if (!row) {
-        std::fprintf(stderr, "no customer row %s\n", qPrintable(name));
+    if (chosen.isEmpty()) {
+        std::fprintf(stderr, "no customer %s\n", qPrintable(name));
         return;
     }
-    row->click();
+    screen->workspace()->open(chosen);
     QTest::qWait(1000);
     const QStringList names{QStringLiteral("overview"),  QStringLiteral("invoices"), QStringLiteral("payments"),
                             QStringLiteral("statement"), QStringLiteral("procured"), QStringLiteral("contacts"),
@@ -383,8 +384,9 @@ int main(int argc, char **argv)
     for (const QString palette : {QStringLiteral("dark"), QStringLiteral("light")}) {
         app.setStyleSheet(
             QString::fromUtf8(assets::AssetTable::embedded().read(QStringLiteral("/styles/%1.qss").arg(palette)).data));
-        for (const int width : {1280, 700}) {
-            shell.window().resize(width, 800);
+        for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+            const int width = size.width();
+            shell.window().resize(size);
             for (const Screen &screen : screens) {
                 shell.window().freshLoad(screen.state.isEmpty() ? screen.path : QStringLiteral("/Home"));
                 if (!screen.state.isEmpty()) {

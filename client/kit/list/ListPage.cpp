@@ -23,7 +23,7 @@ namespace tamarel::kit {
 namespace {
 
 // The least width a key-figure card is given before the row wraps.
-constexpr int kCardWidth = 180;
+constexpr int kCardWidth = 150;
 
 } // namespace
 

@@ -48,6 +48,8 @@ void PageHeading::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const bool narrow = width() < m_buttons->sizeHint().width() + kTitleRoom;
     m_row->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // Stacked, the titles keep together instead of taking the spare height.
+    m_row->setStretch(0, narrow ? 0 : 1);
 }
 
 } // namespace tamarel::kit

@@ -13,8 +13,8 @@ InvoiceTable::InvoiceTable(InvoiceRegisterModel &register_, QWidget *parent)
     , m_model(new InvoiceTableModel(register_, this))
 {
     setModel(m_model);
-    fixColumn(InvoiceTableModel::Select, 44);
-    stretchColumn(InvoiceTableModel::Customer, 180);
+    fixColumn(InvoiceTableModel::Select, 40);
+    stretchColumn(InvoiceTableModel::Customer, 160);
     readCell(InvoiceTableModel::Number, kit::StrongRole, [](const QModelIndex &) { return true; });
     readCell(InvoiceTableModel::Status, kit::BadgeRole, [](const QModelIndex &index) {
         return statusTone(index.data(InvoiceTableModel::kStatusRole).toString());
