@@ -36,6 +36,11 @@ ApprovalDecisionDialog::ApprovalDecisionDialog(ApprovalsModel &model, QWidget *o
     connect(m_text, &QLineEdit::returnPressed, m_confirm, &QPushButton::click);
     connect(&m_model, &ApprovalsModel::changed, this, &ApprovalDecisionDialog::refresh);
     connect(&m_model, &ApprovalsModel::decided, this, &ApprovalDecisionDialog::close);
+    // While the decision is under way the dialog stays: Escape or the backdrop do not dismiss it.
+    connect(this, &kit::Dialog::closed, this, [this] {
+        if (!m_model.busyId().isEmpty())
+            open(m_text);
+    });
 }
 
 void ApprovalDecisionDialog::openFor(const QJsonObject &request, bool approving)

@@ -48,6 +48,10 @@ ApprovalDetailsDialog::ApprovalDetailsDialog(ApprovalsModel &model, QWidget *own
     connect(m_reject, &QPushButton::clicked, this, [this] { Q_EMIT decideRequested(m_request, false); });
     connect(m_approve, &QPushButton::clicked, this, [this] { Q_EMIT decideRequested(m_request, true); });
     connect(&m_model, &ApprovalsModel::decided, this, &ApprovalDetailsDialog::close);
+    connect(this, &kit::Dialog::closed, this, [this] {
+        if (!m_model.busyId().isEmpty() && m_model.busyId() == m_request.value(u"_id").toString())
+            open();
+    });
     connect(&m_model, &ApprovalsModel::changed, this, [this] {
         const bool busy = !m_model.busyId().isEmpty();
         m_reject->setEnabled(!busy);

@@ -3,11 +3,15 @@
 // waits, and the director approves it from the list, which gives it its number.
 #include "OrganizationFixture.h"
 
+#include "approvals/ApprovalDecisionDialog.h"
 #include "approvals/ApprovalsModel.h"
+#include "approvals/ApprovalsScreen.h"
 #include "identity/settings/ApprovalsTabModel.h"
 #include "identity/settings/OrganizationSettingsModel.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
 
 using namespace tamarel;
 using approvals::ApprovalsModel;
@@ -220,9 +224,18 @@ TEST_F(ApprovalsServiceTest, RejectingTellsTheReasonAndAFailedDecisionSaysWhy)
     EXPECT_EQ(lastToast(), "You cannot decide on your own request");
 
     becomeMember("admin1", "admin", admin);
-    load(list);
-    list.reject(list.requests().first(), QStringLiteral("Wrong customer"));
-    ASSERT_TRUE(waitUntil([&] { return list.busyId().isEmpty() && !list.loading(); }));
+    approvals::ApprovalsScreen screen(context(), QString());
+    screen.resize(1000, 700);
+    screen.show();
+    ApprovalsModel &shown = *screen.model();
+    ASSERT_TRUE(waitUntil([&] { return !shown.loading() && !shown.requests().isEmpty(); }));
+    screen.decision()->openFor(shown.requests().first(), false);
+    screen.decision()->textField()->setText(QStringLiteral("Wrong customer"));
+    screen.decision()->confirmButton()->click();
+    screen.decision()->close();
+    EXPECT_TRUE(screen.decision()->isOpen()) << "not dismissed while the decision runs";
+    ASSERT_TRUE(waitUntil([&] { return shown.busyId().isEmpty() && !shown.loading(); }));
+    EXPECT_FALSE(screen.decision()->isOpen()) << "closed once it went through";
     EXPECT_EQ(lastToast(), "Rejected");
     list.setFilter("all");
     ASSERT_TRUE(waitUntil([&] { return !list.loading(); }));
