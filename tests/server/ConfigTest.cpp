@@ -41,6 +41,13 @@ TEST(Configuration, DefaultsServeLoopbackWithCodesOn)
     EXPECT_EQ(config.dataDir, "/home/u/.local/share/tamarel-server");
 }
 
+TEST(Configuration, RequestThreadsAreChosenOrLeftToTheService)
+{
+    EXPECT_EQ(load({}).workers, 0u);
+    EXPECT_EQ(load({"--workers", "4"}).workers, 4u);
+    EXPECT_EQ(load({}, {{"TAMAREL_WORKERS", "8"}}).workers, 8u);
+}
+
 TEST(Configuration, BracketedIpv6ListenAddress)
 {
     const auto config = load({"--listen", "[::1]:8443"});
@@ -60,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(std::vector<std::string>{"--listen", "8080"}, std::vector<std::string>{"--listen", "host:99999"},
                     std::vector<std::string>{"--listen", "host:80x"}, std::vector<std::string>{"--otp", "maybe"},
                     std::vector<std::string>{"--tls-cert", "cert.pem"}, std::vector<std::string>{"--no-such-flag", "1"},
-                    std::vector<std::string>{"--database"}));
+                    std::vector<std::string>{"--database"}, std::vector<std::string>{"--workers", "four"},
+                    std::vector<std::string>{"--workers", "257"}));
 
 TEST(TokenSecret, IsGeneratedOnceAndReadableOnlyByTheOwner)
 {
