@@ -217,7 +217,7 @@ QWidget *LineGrid::cellWidget(int row, const LineColumn &column)
     connect(field, &QLineEdit::textEdited, this, [this, row, field, key = column.key](const QString &text) {
         m_table.setCell(row, key, text);
         if (key == m_searchKey && m_search)
-            showSuggestions(field, row, text);
+            showSuggestions(field, text);
         Q_EMIT edited();
     });
     // Typed "10%" becomes 10 of a percentage: the field shows the table's reading once left.
@@ -243,7 +243,7 @@ QWidget *LineGrid::cellWidget(int row, const LineColumn &column)
     return field;
 }
 
-void LineGrid::showSuggestions(QLineEdit *field, int, const QString &text)
+void LineGrid::showSuggestions(QLineEdit *field, const QString &text)
 {
     auto *suggestions = qobject_cast<QStandardItemModel *>(field->completer()->model());
     suggestions->clear();

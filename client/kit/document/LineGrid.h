@@ -75,7 +75,7 @@ Q_SIGNALS:
 
 private:
     QWidget *cellWidget(int row, const LineColumn &column);
-    void showSuggestions(QLineEdit *field, int row, const QString &text);
+    void showSuggestions(QLineEdit *field, const QString &text);
 
     QList<LineColumn> m_columns;
     LineTable &m_table;

@@ -3,7 +3,6 @@
 #include "common/money/Decimal.h"
 #include "common/money/LineRule.h"
 #include "common/money/Roundings.h"
-#include "core/money/MoneyText.h"
 
 #include <QJsonObject>
 #include <algorithm>
