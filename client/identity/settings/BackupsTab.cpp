@@ -102,7 +102,7 @@ void BackupsTab::fillTable()
             makeLabel(collections.isDouble() ? QString::number(collections.toInt()) : QStringLiteral("—"), {},
                       m_tableBox),
             row, 3);
-        auto *status = new QWidget(m_tableBox);
+        auto *status = kit::makePlain(m_tableBox);
         auto *statusColumn = new QVBoxLayout(status);
         statusColumn->setContentsMargins(0, 0, 0, 0);
         statusColumn->setSpacing(2);

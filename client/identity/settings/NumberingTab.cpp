@@ -98,6 +98,7 @@ core::CustomSelect *chooser(const QString &name, const QList<core::SelectOption>
     select->setOptions(options);
     select->setValue(value);
     select->setMinimumWidth(120);
+    select->setMaximumWidth(190);
     return select;
 }
 
@@ -137,6 +138,7 @@ NumberingTab::NumberingTab(NumberingTabModel &model, QWidget *parent)
     auto *kindColumn = new QVBoxLayout;
     m_kind = chooser(QStringLiteral("Document"), kinds, m_model.kind(), card);
     m_kind->setMinimumWidth(220);
+    m_kind->setMaximumWidth(260);
     kit::addField(kindColumn, QStringLiteral("Document"), m_kind);
     top->addLayout(kindColumn);
     auto *previewColumn = new QVBoxLayout;
@@ -258,6 +260,7 @@ QWidget *NumberingTab::pieceRow(int index, const QJsonObject &piece, QWidget *pa
                                             QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}),
                               QString::number(piece.value(u"digits").toInt(4)), row);
         width->setMinimumWidth(64);
+        width->setMaximumWidth(90);
         connect(width, &core::CustomSelect::changed, &m_model,
                 [field](const QString &digits) { field(QStringLiteral("digits"), digits.toInt()); });
         line->addWidget(width);
@@ -279,6 +282,7 @@ QWidget *NumberingTab::pieceRow(int index, const QJsonObject &piece, QWidget *pa
         auto *digits = chooser(QStringLiteral("Digits"), digitOptions(choices),
                                QString::number(piece.value(u"digits").toInt(type == u"year" ? 4 : 2)), row);
         digits->setMinimumWidth(64);
+        digits->setMaximumWidth(90);
         connect(digits, &core::CustomSelect::changed, &m_model,
                 [field](const QString &value) { field(QStringLiteral("digits"), value.toInt()); });
         line->addWidget(digits);

@@ -186,8 +186,12 @@ void RolesTab::fillAccess()
             grid->setVerticalSpacing(2);
             grid->setColumnStretch(0, 1);
             int column = 1;
-            for (const auto action : rights::kActions)
+            for (const auto action : rights::kActions) {
+                // Room for the scope buttons, so that every group's columns line up.
+                const bool scoped = action != QLatin1String("add") && action != QLatin1String("export");
+                grid->setColumnMinimumWidth(column, scoped ? 134 : 44);
                 grid->addWidget(makeLabel(QString(action), QStringLiteral("muted"), card), 0, column++);
+            }
             m_matrix->addLayout(grid);
             row = 1;
         }
@@ -196,10 +200,10 @@ void RolesTab::fillAccess()
         int column = 1;
         for (const auto actionView : rights::kActions) {
             const QString action(actionView);
-            auto *cell = new QWidget(card);
+            auto *cell = kit::makePlain(card);
             auto *line = new QHBoxLayout(cell);
             line->setContentsMargins(0, 0, 0, 0);
-            line->setSpacing(4);
+            line->setSpacing(3);
             auto *tick = new QCheckBox(cell);
             tick->setChecked(m_model.has(key, action));
             tick->setEnabled(manager);
@@ -211,6 +215,9 @@ void RolesTab::fillAccess()
                 const QString scope = m_model.scope(key, action);
                 for (const QString &choice : {QStringLiteral("all"), QStringLiteral("own")}) {
                     auto *button = pillButton(choice, scope == choice, cell);
+                    // Two small buttons share a cell with the tick: the pill's padding, trimmed.
+                    button->setStyleSheet(QStringLiteral("padding: 3px 6px;"));
+                    button->setFixedWidth(50);
                     button->setAccessibleDescription(QStringLiteral("%1 %2").arg(QString(module.label), action));
                     button->setEnabled(manager);
                     connect(button, &QPushButton::clicked, &m_model,
