@@ -18,6 +18,9 @@ namespace {
 const QByteArray kSalesRepAnswer =
     R"({"data":{"_id":"org-1","role":"sales_rep","rolePermissions":{"sales_rep":{"modules":{"invoices":[]}}},"customRoles":["storekeeper"]}})";
 
+// The answers a live service does not give on demand (a failure, the count of
+// requests it was sent); the rights themselves are tested against the real
+// service in PermissionServiceTest.
 class Cache : public testing::Test {
 protected:
     void signIn(const char *userId, const QJsonArray &orgs = {})
@@ -61,24 +64,6 @@ TEST_F(Cache, TwoScreensOpeningTogetherShareOneRequest)
     EXPECT_TRUE(third.ready());
     QCoreApplication::processEvents();
     EXPECT_EQ(requestsFor("/api/organizations/org-1"), 1);
-}
-
-TEST_F(Cache, AnotherUserOnTheSameMachineNeverUsesTheFirstUsersRecords)
-{
-    m_peer.serve("/api/organizations/org-1", {200, kSalesRepAnswer, true, {}});
-    signIn("amira", QJsonArray{QJsonObject{{"_id", "org-1"}, {"name", "A"}, {"role", "owner"}}});
-    {
-        PermissionCache cache(m_persistent, m_auth, m_client);
-        cache.seed(m_auth.organizations(), QStringLiteral("amira"));
-        EXPECT_EQ(cache.cached(QStringLiteral("org-1"))->role, QStringLiteral("owner"));
-    }
-    signIn("omar"); // the stored cache is read again by the next run
-    PermissionCache cache(m_persistent, m_auth, m_client);
-    EXPECT_FALSE(cache.cached(QStringLiteral("org-1")).has_value());
-    Permissions view(cache, m_auth);
-    EXPECT_FALSE(view.canSettings());
-    QTRY_VERIFY(view.ready());
-    EXPECT_EQ(view.role(), QStringLiteral("sales_rep"));
 }
 
 TEST_F(Cache, AFailedLoadGivesNoRightsAndStoresNothing)
