@@ -149,6 +149,7 @@ net::Handler changeStatus(std::shared_ptr<const resources::Resource> resource, c
         const auto asker = approvals::askerOf(context);
         approvals::Outcome decision{{}, true, {}};
         const auto record = context.services().db.write([&](store::Session &session) {
+            decision = {{}, true, {}}; // a retried transaction starts afresh
             const auto document = storedDocument(session, kind, context.orgId(), context.param("id"));
             const auto before = resources::recordOf(document);
             const auto &transition = transitionTo(kind, statusOf(before), requested);
