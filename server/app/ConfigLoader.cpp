@@ -116,7 +116,7 @@ const std::vector<Setting> &settings()
          parseOtp},
         {"--threads", "TAMAREL_THREADS", "io threads (default: one per hardware thread)", parseThreads},
         {"--connections-per-address", "TAMAREL_CONNECTIONS_PER_ADDRESS",
-         "connections one remote address may hold at once; loopback is not counted (default 64, 0: no limit)",
+         "connections one remote address may hold at once; loopback is not counted (default 256, 0: no limit)",
          parseConnectionsPerAddress},
     };
     return list;

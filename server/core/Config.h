@@ -31,7 +31,7 @@ struct Config {
     bool otp = true;
     bool scheduledBackups = true;        // the daily backup of every organization
     unsigned threads = 0;                // 0: one per hardware thread
-    unsigned connectionsPerAddress = 64; // 0: no limit; loopback callers are not counted
+    unsigned connectionsPerAddress = 256; // 0: no limit; loopback callers are not counted
 };
 
 } // namespace tamarel::server

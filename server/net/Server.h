@@ -21,7 +21,7 @@ struct ServerOptions {
     unsigned renderThreads = 0; // public documents: 0 means half the io threads, at least 1
     // Connections one remote address may hold at once (loopback callers are not
     // counted); 0: no limit.
-    unsigned connectionsPerAddress = 64;
+    unsigned connectionsPerAddress = 256;
     bool handleSignals = false; // SIGTERM and SIGINT stop the server gracefully
     std::chrono::seconds headerTimeout{15};
     std::chrono::seconds idleTimeout{60};

@@ -6,6 +6,7 @@
 #include "core/csv/CsvImportModel.h"
 #include "core/dialog/ModalOverlay.h"
 #include "inventory/items/ItemCatalogueModel.h"
+#include "inventory/items/ItemDetailDrawer.h"
 #include "inventory/items/ItemImport.h"
 #include "inventory/items/ItemListTable.h"
 #include "kit/files/SaveExport.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,6 +39,7 @@ ItemsScreen::ItemsScreen(app::ClientContext &context, QWidget *parent)
     , m_model(new ItemCatalogueModel(context, this))
     , m_rows(new ItemListTable(this))
     , m_page(new kit::ListPage(QStringLiteral("Inventory"), QString(), this))
+    , m_detail(new ItemDetailDrawer(context, this))
     , m_importModel(new core::csv::CsvImportModel(context.service, itemImportTarget(), this))
 {
     auto *outer = new QVBoxLayout(this);
@@ -59,8 +62,20 @@ ItemsScreen::ItemsScreen(app::ClientContext &context, QWidget *parent)
     kit::DataTable *table = m_page->table();
     table->setModel(m_rows);
     table->stretchColumn(ItemListTable::Item, 200);
-    connect(table, &kit::DataTable::rowClicked, m_model,
-            [this](int row, int) { m_model->editItem(m_rows->item(row).value(u"_id").toString()); });
+    connect(table, &kit::DataTable::rowClicked, this, [this](int row, int) { m_detail->open(m_rows->item(row)); });
+    m_detail->dock(520);
+    m_detail->hide();
+    connect(m_detail, &kit::DetailDrawer::closeRequested, m_detail, &QWidget::hide);
+    connect(m_detail, &ItemDetailDrawer::editRequested, m_model, &ItemCatalogueModel::editItem);
+    connect(m_detail, &ItemDetailDrawer::stockChanged, m_model, &ItemCatalogueModel::load);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (!m_detail->isVisible())
+            return;
+        m_detail->hide();
+        m_model->load();
+    });
     connect(m_page->pager(), &kit::Pager::pageRequested, m_model, &ItemCatalogueModel::setPage);
     m_footer = kit::makeLabel({}, QStringLiteral("muted"), this);
     m_page->column()->insertWidget(m_page->column()->count() - 1, m_footer);

@@ -21,10 +21,12 @@ class ListPage;
 namespace tamarel::inventory {
 
 class ItemCatalogueModel;
+class ItemDetailDrawer;
 class ItemListTable;
 
 // "/Items/Items" ("Inventory"): stock figures, search, status tabs, the paged
-// item table, import and export.
+// item table, import and export; a row opens the item's drawer, Escape closes
+// it and reads the catalogue again.
 class ItemsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ public:
     explicit ItemsScreen(app::ClientContext &context, QWidget *parent = nullptr);
 
     ItemCatalogueModel *model() const { return m_model; }
+    ItemDetailDrawer *detail() const { return m_detail; }
 
 private:
     void refresh();
@@ -40,6 +43,7 @@ private:
     ItemCatalogueModel *m_model;
     ItemListTable *m_rows;
     kit::ListPage *m_page;
+    ItemDetailDrawer *m_detail;
     core::csv::CsvImportModel *m_importModel;
     core::csv::CsvImportModal *m_import = nullptr;
     QList<kit::FigureCard *> m_figures;
