@@ -30,6 +30,20 @@ QString makeFile(int rows)
     return text;
 }
 
+// The first import of a process, as a user's first file: one parse, before any
+// other case has run. Most of its time is fresh memory being mapped in (the text
+// as UTF-16 and every cell), which later parses reuse. Run it in new processes:
+//   for i in $(seq 10); do build/bench/bench_csv_import --benchmark_filter=First; done
+void BM_FirstParseInProcess(benchmark::State &state)
+{
+    const QByteArray bytes = makeFile(100000).toUtf8();
+    for (auto _ : state) {
+        CsvMapping m = mapCsv(QString::fromUtf8(bytes), kFields);
+        benchmark::DoNotOptimize(m);
+    }
+}
+BENCHMARK(BM_FirstParseInProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_ParseAndMap100kRows(benchmark::State &state)
 {
     // From the file's bytes, as the dialog reads it.
