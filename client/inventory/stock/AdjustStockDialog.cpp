@@ -27,7 +27,7 @@ AdjustStockDialog::AdjustStockDialog(AdjustStockModel &model, QWidget *owner)
     kit::addField(m_dialog->body(), QStringLiteral("New Quantity"), m_input);
     m_change = kit::makeLabel(QString(), QStringLiteral("muted"), card);
     m_dialog->body()->addWidget(m_change);
-    m_problem = kit::makeLabel(QString(), QStringLiteral("errorText"), card);
+    m_problem = kit::makeLabel(QString(), QStringLiteral("error"), card);
     m_problem->setWordWrap(true);
     m_dialog->body()->addWidget(m_problem);
 

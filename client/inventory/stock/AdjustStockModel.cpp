@@ -132,6 +132,8 @@ void AdjustStockModel::reloadItem()
         if (!reply.ok() || m_item.value(u"_id").toString() != id)
             return;
         m_item.insert(QStringLiteral("quantity"), reply.data().toObject().value(u"quantity"));
+        m_problem = QStringLiteral("Stock moved meanwhile: %1 on hand now. Check the new quantity and save again.")
+                        .arg(quantityText(current()));
         Q_EMIT changed();
     });
 }

@@ -171,6 +171,8 @@ void AdjustmentDialog::refresh()
     m_toWarehouse->setOptions(warehouses);
     m_toWarehouse->setValue(m_draft.toWarehouseId());
     m_toRow->setVisible(m_draft.type() == u"transfer");
+    if (m_quantity->text() != m_draft.quantity())
+        m_quantity->setText(m_draft.quantity());
     const QString preview = m_draft.preview();
     m_preview->setText(preview.isEmpty() ? QString() : QStringLiteral("Preview: ") + preview);
     m_reason->setValue(m_draft.reason());

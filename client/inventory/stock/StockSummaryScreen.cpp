@@ -1,7 +1,6 @@
 #include "inventory/stock/StockSummaryScreen.h"
 
 #include "core/money/MoneyText.h"
-#include "inventory/items/ItemUnits.h"
 #include "inventory/items/StockStatus.h"
 #include "inventory/stock/ListWiring.h"
 #include "inventory/stock/RecordTable.h"
@@ -25,10 +24,10 @@ namespace tamarel::inventory {
 
 namespace {
 
-enum Column { Code, Name, Unit, OnHand, Committed, Available, Reorder, Value, Status };
+enum Column { Code, Name, OnHand, Committed, Available, Reorder, Value, Status };
 
-// Below this width the unit and committed columns make way.
-constexpr int kAllColumns = 980;
+// Below this width the committed, reorder and value columns make way.
+constexpr int kAllColumns = 900;
 
 const QList<std::pair<QString, QString>> &classes()
 {
@@ -63,13 +62,15 @@ QList<RecordTable::Column> columns(const StockSummaryModel &model)
                  return item.value(u"categoryName").toString();
              return {};
          }},
-        textColumn(QStringLiteral("Unit"),
-                   [](const QJsonObject &item) { return unitOrUnits(item.value(u"unit").toString()); }),
         {QStringLiteral("On hand"),
          [&model](const QJsonObject &item, int role) -> QVariant {
              if (role == Qt::DisplayRole)
-                 return quantityOf(item, u"quantity");
-             if (role == kit::SubtextRole)
+                 return quantityWithUnit(decimalOf(item.value(u"quantity")), item.value(u"unit").toString());
+             // Where it is kept: the count under the figure, the names on hover.
+             const qsizetype places = item.value(u"warehouseStock").toObject().size();
+             if (role == kit::SubtextRole && places > 1)
+                 return QStringLiteral("in %1 warehouses").arg(places);
+             if (role == Qt::ToolTipRole)
                  return model.warehouseText(item);
              return {};
          }},
@@ -170,8 +171,8 @@ void StockSummaryScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const bool narrow = width() < kAllColumns;
-    m_page->table()->setColumnHidden(Unit, narrow);
-    m_page->table()->setColumnHidden(Committed, narrow);
+    for (const int column : {Committed, Reorder, Value})
+        m_page->table()->setColumnHidden(column, narrow);
 }
 
 } // namespace tamarel::inventory

@@ -168,7 +168,7 @@ TEST_F(StockScreensTest, QuickCorrectionFromAFigureThatMovedIsRefusedAndShowsThe
     adjust.save();
     ASSERT_TRUE(waitUntil([&] { return !adjust.saving() && adjust.current() == 8; }));
     EXPECT_EQ(finished, -1) << "nothing was stored";
-    EXPECT_TRUE(adjust.problem().contains("8 on hand now")) << adjust.problem().toStdString();
+    EXPECT_EQ(adjust.problem(), "Stock moved meanwhile: 8 on hand now. Check the new quantity and save again.");
     EXPECT_EQ(adjust.heading(), "Valve · Current: 8");
     EXPECT_EQ(adjust.changeText(), "+7 units will be added") << "worked out again from the new figure";
 
