@@ -61,6 +61,16 @@ TEST_P(NumberingFlow, APreviewNeverUsesUpANumber)
     EXPECT_NE(preview("invoice"), shown);
 }
 
+TEST_P(NumberingFlow, ARefusedIssueGivesItsNumberBack)
+{
+    const auto item = addItem("Cable", 2);
+    const auto refused = createInvoice({productLine("5", "10", "0", "fixed", 5, item)}, "unpaid");
+    ASSERT_GE(refused.status, 400) << "more than the stock on hand: " << refused.body;
+    const auto issued = createInvoice({productLine("1", "10", "0", "fixed", 5, item)}, "unpaid");
+    ASSERT_EQ(issued.status, 201) << issued.body;
+    EXPECT_TRUE(issued.data("invoiceNumber").ends_with("-0001")) << issued.data("invoiceNumber");
+}
+
 TEST_P(NumberingFlow, AProformaHasItsOwnCounter)
 {
     const auto proforma = createInvoice({productLine("1", "10", "0", "fixed", 5)}, "unpaid", {{"type", "proforma"}});
