@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -25,6 +26,9 @@ namespace tamarel::inventory {
 namespace {
 
 enum Column { Item, Code, OnHand, Reorder, Shortfall, Status, Action };
+
+// Below this width the code and reorder point columns make way.
+constexpr int kAllColumns = 900;
 
 const QList<std::pair<QString, QString>> &classes()
 {
@@ -148,6 +152,14 @@ void ReorderAlertsScreen::fillActions()
         line->addWidget(create);
         table->setIndexWidget(m_rows->index(row, Action), cell);
     }
+}
+
+void ReorderAlertsScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool narrow = width() < kAllColumns;
+    m_page->table()->setColumnHidden(Code, narrow);
+    m_page->table()->setColumnHidden(Reorder, narrow);
 }
 
 } // namespace tamarel::inventory

@@ -26,6 +26,9 @@ public:
 
     ReorderAlertsModel *model() const { return m_model; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void refresh();
     void fillActions();
