@@ -13,6 +13,9 @@ InvoiceTable::InvoiceTable(InvoiceRegisterModel &register_, QWidget *parent)
     , m_model(new InvoiceTableModel(register_, this))
 {
     setModel(m_model);
+    // Every row holds at most two lines: one height for all spares measuring 200 rows.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(52);
     fixColumn(InvoiceTableModel::Select, 40);
     stretchColumn(InvoiceTableModel::Customer, 160);
     readCell(InvoiceTableModel::Number, kit::StrongRole, [](const QModelIndex &) { return true; });
