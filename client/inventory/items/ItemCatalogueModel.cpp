@@ -22,7 +22,10 @@ ItemCatalogueModel::ItemCatalogueModel(app::ClientContext &context, QObject *par
     , m_context(context)
     , m_loader(context.service)
 {
-    connect(&m_loader, &ItemListLoader::changed, this, &ItemCatalogueModel::changed);
+    connect(&m_loader, &ItemListLoader::changed, this, [this] {
+        reread();
+        Q_EMIT changed();
+    });
 }
 
 ItemCatalogueModel::~ItemCatalogueModel() = default;
@@ -57,9 +60,8 @@ QString ItemCatalogueModel::tabLabel(const QString &tab)
     return QStringLiteral("All");
 }
 
-bool ItemCatalogueModel::inTab(const QJsonObject &item, const QString &tab) const
+bool ItemCatalogueModel::inTab(StockStatus status, const QString &tab)
 {
-    const StockStatus status = stockStatusOf(item);
     if (tab == QStringLiteral("low"))
         return status == StockStatus::Low || status == StockStatus::Critical;
     if (tab == QStringLiteral("out"))
@@ -69,45 +71,76 @@ bool ItemCatalogueModel::inTab(const QJsonObject &item, const QString &tab) cons
     return true;
 }
 
+void ItemCatalogueModel::reread()
+{
+    m_entries.clear();
+    m_entries.reserve(m_loader.items().size());
+    m_ok = m_low = m_out = m_over = 0;
+    m_value = 0;
+    for (const QJsonValue &value : m_loader.items()) {
+        const QJsonObject item = value.toObject();
+        const StockStatus status = stockStatusOf(item);
+        m_ok += status == StockStatus::Ok ? 1 : 0;
+        m_low += status == StockStatus::Low || status == StockStatus::Critical ? 1 : 0;
+        m_out += status == StockStatus::Out ? 1 : 0;
+        m_over += status == StockStatus::Over ? 1 : 0;
+        m_value += decimalOf(item.value(u"selling_price")) * decimalOf(item.value(u"quantity"));
+        m_entries.append({item, status, item.value(u"brand").toString().toLower()});
+    }
+    refilter();
+}
+
+void ItemCatalogueModel::refilter()
+{
+    const QString needle = m_search.trimmed().toLower();
+    m_shown.clear();
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const Entry &entry = m_entries[i];
+        if (inTab(entry.status, m_tab) && (entry.brand.contains(needle) || itemMatches(entry.item, m_search)))
+            m_shown.append(i);
+    }
+}
+
 void ItemCatalogueModel::setTab(const QString &tab)
 {
     m_tab = tab;
     m_page = 1;
+    refilter();
     Q_EMIT changed();
 }
 
 int ItemCatalogueModel::countIn(const QString &tab) const
 {
-    int count = 0;
-    for (const QJsonValue &value : m_loader.items())
-        count += inTab(value.toObject(), tab) ? 1 : 0;
-    return count;
+    if (tab == QStringLiteral("low"))
+        return m_low;
+    if (tab == QStringLiteral("out"))
+        return m_out;
+    if (tab == QStringLiteral("over"))
+        return m_over;
+    return int(m_entries.size());
 }
 
 void ItemCatalogueModel::setSearch(const QString &text)
 {
     m_search = text;
     m_page = 1;
+    refilter();
     Q_EMIT changed();
 }
 
 QList<QJsonObject> ItemCatalogueModel::shown() const
 {
-    const QString needle = m_search.trimmed().toLower();
     QList<QJsonObject> out;
-    for (const QJsonValue &value : m_loader.items()) {
-        const QJsonObject item = value.toObject();
-        const bool found = itemMatches(item, m_search) || item.value(u"brand").toString().toLower().contains(needle);
-        if (found && inTab(item, m_tab))
-            out << item;
-    }
+    out.reserve(m_shown.size());
+    for (int index : m_shown)
+        out.append(m_entries[index].item);
     return out;
 }
 
 kit::Paging ItemCatalogueModel::paging() const
 {
     kit::Paging paging;
-    paging.setCount(int(shown().size()));
+    paging.setCount(int(m_shown.size()));
     paging.setPage(m_page);
     paging.setNoun(QStringLiteral("item"), QStringLiteral("items"));
     return paging;
@@ -121,11 +154,11 @@ void ItemCatalogueModel::setPage(int page)
 
 QList<QJsonObject> ItemCatalogueModel::pageRows() const
 {
-    kit::Paging page;
-    const QList<QJsonObject> all = shown();
-    page.setCount(int(all.size()));
-    page.setPage(m_page);
-    return all.mid(page.first(), page.end() - page.first());
+    const kit::Paging page = paging();
+    QList<QJsonObject> out;
+    for (int i = page.first(); i < page.end(); ++i)
+        out.append(m_entries[m_shown[i]].item);
+    return out;
 }
 
 QString ItemCatalogueModel::headerLine() const
@@ -141,51 +174,40 @@ QString ItemCatalogueModel::totalSkus() const
 
 QString ItemCatalogueModel::inStock() const
 {
-    int ok = 0;
-    for (const QJsonValue &value : m_loader.items())
-        ok += stockStatusOf(value.toObject()) == StockStatus::Ok ? 1 : 0;
-    return core::formatCount(ok);
+    return core::formatCount(m_ok);
 }
 
 QString ItemCatalogueModel::inStockShare() const
 {
-    int ok = 0;
-    for (const QJsonValue &value : m_loader.items())
-        ok += stockStatusOf(value.toObject()) == StockStatus::Ok ? 1 : 0;
-    const auto total = m_loader.items().size();
-    return QString::number(total == 0 ? 0 : std::lround(ok * 100.0 / double(total))) + u'%';
+    const auto total = m_entries.size();
+    return QString::number(total == 0 ? 0 : std::lround(m_ok * 100.0 / double(total))) + u'%';
 }
 
 QString ItemCatalogueModel::lowStock() const
 {
-    return core::formatCount(countIn(QStringLiteral("low")));
+    return core::formatCount(m_low);
 }
 
 QString ItemCatalogueModel::outOfStock() const
 {
-    return core::formatCount(countIn(QStringLiteral("out")));
+    return core::formatCount(m_out);
 }
 
 QString ItemCatalogueModel::outShare() const
 {
-    const auto total = m_loader.items().size();
-    const double rounded = total == 0 ? 0 : std::round(countIn(QStringLiteral("out")) * 100.0 / double(total));
+    const auto total = m_entries.size();
+    const double rounded = total == 0 ? 0 : std::round(m_out * 100.0 / double(total));
     return QString::number(rounded, 'f', 1) + u'%';
 }
 
 QString ItemCatalogueModel::portfolioValue() const
 {
-    double sum = 0;
-    for (const QJsonValue &value : m_loader.items()) {
-        const QJsonObject item = value.toObject();
-        sum += stockValueOf(item);
-    }
-    return QStringLiteral("AED ") + core::formatCount(sum / 1000) + u'K';
+    return QStringLiteral("AED ") + core::formatCount(m_value / 1000) + u'K';
 }
 
 QString ItemCatalogueModel::showingText() const
 {
-    const auto shownCount = shown().size();
+    const auto shownCount = m_shown.size();
     QString text = QStringLiteral("Showing %1 of %2 · ").arg(shownCount).arg(m_loader.items().size()) +
                    kit::countText(shownCount, QStringLiteral("item"), QStringLiteral("items"));
     if (m_tab != QStringLiteral("all"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventory/items/ItemListLoader.h"
+#include "inventory/items/StockStatus.h"
 #include "kit/list/Paging.h"
 
 #include <QJsonObject>
@@ -18,7 +19,8 @@ class RealtimeSubscription;
 namespace tamarel::inventory {
 
 // "/Items/Items": the catalogue with its stock figures, search, status tabs,
-// pages of 20 and its export.
+// pages of 20 and its export. Each item's stock status and the figures are
+// worked out once per load, the shown items once per search or tab.
 class ItemCatalogueModel : public QObject {
     Q_OBJECT
 public:
@@ -63,7 +65,15 @@ Q_SIGNALS:
     void changed();
 
 private:
-    bool inTab(const QJsonObject &item, const QString &tab) const;
+    struct Entry {
+        QJsonObject item;
+        StockStatus status;
+        QString brand; // lower-cased
+    };
+
+    static bool inTab(StockStatus status, const QString &tab);
+    void reread();
+    void refilter();
 
     app::ClientContext &m_context;
     ItemListLoader m_loader;
@@ -71,6 +81,13 @@ private:
     QString m_tab = QStringLiteral("all");
     QString m_search;
     int m_page = 1;
+    QList<Entry> m_entries;
+    QList<int> m_shown; // indexes into m_entries
+    int m_ok = 0;
+    int m_low = 0;
+    int m_out = 0;
+    int m_over = 0;
+    double m_value = 0;
 };
 
 } // namespace tamarel::inventory
