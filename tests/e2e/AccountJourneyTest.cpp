@@ -2,6 +2,7 @@
 // real service: two people sign up and in (with e-mailed codes), one creates an
 // organization and invites the other, who joins through a tamarel:// link;
 // a role change shows in the sidebar; organizations switch; both sign out.
+#include "WindowDriver.h"
 #include "app/ClientShell.h"
 #include "core/controls/CustomSelect.h"
 #include "core/session/SecretStore.h"
@@ -22,60 +23,12 @@
 #include <gtest/gtest.h>
 
 using namespace tamarel;
+using namespace tamarel::e2e;
 
 namespace {
 
 constexpr int kWaitMs = 20000;
 const QString kPassword = QStringLiteral("Str0ng!pass");
-
-template <class W> QList<W *> visible()
-{
-    QList<W *> out;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible())
-            continue;
-        if (auto *w = qobject_cast<W *>(top))
-            out << w;
-        for (W *w : top->findChildren<W *>()) {
-            if (w->isVisible())
-                out << w;
-        }
-    }
-    return out;
-}
-
-QString buttonWords(const QAbstractButton *button)
-{
-    QString text = button->text();
-    return text.replace(QStringLiteral("&&"), QStringLiteral("&"));
-}
-
-QAbstractButton *buttonNamed(const QString &words)
-{
-    for (QAbstractButton *b : visible<QAbstractButton>()) {
-        if (buttonWords(b) == words || b->accessibleName() == words)
-            return b;
-    }
-    return nullptr;
-}
-
-QLineEdit *fieldNamed(const QString &name)
-{
-    for (QLineEdit *e : visible<QLineEdit>()) {
-        if (e->accessibleName() == name)
-            return e;
-    }
-    return nullptr;
-}
-
-bool textShown(const QString &text)
-{
-    for (QLabel *l : visible<QLabel>()) {
-        if (l->text() == text)
-            return true;
-    }
-    return false;
-}
 
 class AccountJourney : public testing::Test {
 protected:

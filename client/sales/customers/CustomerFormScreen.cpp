@@ -29,15 +29,18 @@ void CustomerFormScreen::showEvent(QShowEvent *event)
         return;
     m_form = new CustomerFormPage(m_context, m_customerId, this);
     layout()->addWidget(m_form);
+    m_form->show();
 }
 
 void CustomerFormScreen::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     // A minimised window keeps its form; leaving the screen ends it. The form
-    // may be the one that asked to leave, so it goes once its call returns.
+    // may be the one that asked to leave, so it goes once its call returns,
+    // hidden meanwhile so that a quick return never shows it again.
     if (event->spontaneous() || !m_form)
         return;
+    m_form->hide();
     m_form->deleteLater();
     m_form = nullptr;
 }
