@@ -13,6 +13,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
+#include <functional>
 
 namespace tamarel::app {
 namespace {
@@ -116,17 +118,40 @@ void NavBar::setLocation(const QString &location)
 
 void NavBar::fitWidth(int windowWidth)
 {
-    const bool phone = windowWidth <= 768;
-    const bool narrow = windowWidth <= 420;
-    m_crumbs->setVisible(!phone);
-    m_search->setVisible(!phone);
-    m_orgs->setNameShown(!phone);
-    m_tour->setVisible(!phone);
-    m_user->setTextShown(!phone);
+    m_phone = windowWidth <= 768;
+    m_narrow = windowWidth <= 420;
+    fitParts();
+}
+
+void NavBar::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    fitParts();
+}
+
+void NavBar::fitParts()
+{
+    m_crumbs->setVisible(!m_phone);
+    m_search->setVisible(!m_phone);
+    m_orgs->setNameShown(!m_phone);
+    m_tour->setVisible(!m_phone);
+    m_user->setTextShown(!m_phone);
     for (QWidget *line : std::as_const(m_dividers))
-        line->setVisible(!phone);
-    m_theme->setVisible(!narrow);
-    m_orgs->setVisible(!narrow);
+        line->setVisible(!m_phone);
+    m_theme->setVisible(!m_narrow);
+    m_orgs->setVisible(!m_narrow);
+    const std::function<void()> givenUp[]{
+        [this] { m_user->setTextShown(false); },
+        [this] { m_orgs->setNameShown(false); },
+        [this] { m_tour->setVisible(false); },
+        [this] { m_crumbs->setVisible(false); },
+    };
+    for (const auto &giveUp : givenUp) {
+        layout()->activate();
+        if (layout()->minimumSize().width() <= width())
+            return;
+        giveUp();
+    }
 }
 
 void NavBar::refreshTheme()

@@ -44,8 +44,15 @@ Q_SIGNALS:
     void menuClicked();
     void tourRequested();
 
+protected:
+    // Between the phone sizes and a wide window the bar gives up, in turn, the
+    // user's name, the organization's name, the tour button and the breadcrumb,
+    // so that no control is drawn over another.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void refreshTheme();
+    void fitParts();
 
     IconButton *m_menu;
     QLabel *m_parent;
@@ -58,6 +65,8 @@ private:
     IconButton *m_tour;
     UserMenu *m_user;
     QList<QWidget *> m_dividers;
+    bool m_phone = false;
+    bool m_narrow = false;
 };
 
 } // namespace tamarel::app

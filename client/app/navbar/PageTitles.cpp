@@ -55,6 +55,8 @@ constexpr std::array kTitles{
     Pair{u"/Finance/JournalEntries", "Journal Entries"},
     Pair{u"/Finance/BankReconciliation", "Bank Reconciliation"},
     Pair{u"/Finance/ExchangeRates", "Exchange Rates"},
+    Pair{u"/Approvals", "Approvals"},
+    Pair{u"/profile", "Profile"},
 };
 
 constexpr std::array kParents{
@@ -73,6 +75,11 @@ PageTitle pageTitleOf(const QString &location)
 {
     const QString path = routePathOf(location);
     PageTitle result{QStringLiteral("Dashboard"), {}, false};
+    // An organization's settings sit under its id: /organizations/:id/settings.
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    if (parts.size() == 3 && parts[0].compare(u"organizations", Qt::CaseInsensitive) == 0 &&
+        parts[2].compare(u"settings", Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("Settings"), {}, true};
     for (const auto &[prefix, title] : kTitles) {
         if (path.compare(QStringView(prefix), Qt::CaseInsensitive) == 0) {
             result = {QString::fromLatin1(title), {}, true};

@@ -102,7 +102,10 @@ INSTANTIATE_TEST_SUITE_P(Table, PageTitles,
                                          TitleCase{"/Purchase/GRN/new", "GRN", "Purchases"},
                                          TitleCase{"/Reports/sales-by-emirate", "Sales Report", "Reports"},
                                          TitleCase{"/Inventory/batch-expiry", "Batch & Expiry", "Inventory"},
-                                         TitleCase{"/Home", "Dashboard", ""}));
+                                         TitleCase{"/Home", "Dashboard", ""},
+                                         TitleCase{"/organizations/64f1a2/settings?tab=members", "Settings", ""},
+                                         TitleCase{"/profile", "Profile", ""},
+                                         TitleCase{"/organizations/create", "Dashboard", ""}));
 
 class SignInGuard : public testing::Test {
 protected:
