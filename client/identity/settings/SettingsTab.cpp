@@ -163,6 +163,12 @@ Card *SettingsTab::buildLetterhead(QWidget *page)
     m_letterheadEmpty = makeLabel(QStringLiteral("No letterhead uploaded yet"), QStringLiteral("emptyBox"), card);
     m_letterheadEmpty->setAlignment(Qt::AlignCenter);
     m_letterheadEmpty->setMinimumHeight(88);
+    auto *sizes = makeLabel(QStringLiteral("Works best at 2480 pixels wide: a full A4 page (2480 × 3508) or a header "
+                                           "banner (for example 2480 × 400). It is printed across the page in its own "
+                                           "proportions, never stretched."),
+                            QStringLiteral("hint"), card);
+    sizes->setWordWrap(true);
+    body->addWidget(sizes);
     body->addWidget(m_letterheadEmpty);
 
     m_pads = makePlain(card);

@@ -1,6 +1,7 @@
 #include "identity/settings/SettingsTabModel.h"
 
 #include "app/ClientContext.h"
+#include "common/checks/ContactChecks.h"
 #include "core/notify/Notifier.h"
 #include "core/service/ServiceClient.h"
 #include "core/session/AuthStore.h"
@@ -117,11 +118,15 @@ void SettingsTabModel::saveGeneral()
         core::notify().error(QStringLiteral("Name is required"));
         return;
     }
+    if (const auto problem = checks::trnProblem(m_general.trn, false)) {
+        core::notify().error(*problem);
+        return;
+    }
     const QString currency = m_general.baseCurrency.trimmed().toUpper();
     const QJsonObject body{{"name", m_general.name.trimmed()},
                            {"description", m_general.description.trimmed()},
                            {"address", m_general.address.trimmed()},
-                           {"trn", m_general.trn.trimmed()},
+                           {"trn", checks::trnDigits(m_general.trn).value_or(QString())},
                            {"baseCurrency", currency.isEmpty() ? QStringLiteral("AED") : currency}};
     m_savingGeneral = true;
     Q_EMIT changed();

@@ -62,6 +62,8 @@ SignInScreen::SignInScreen(app::ClientContext &context, const QString &location,
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The form scrolls in a short window, but the area itself is no stop for Tab.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *side = new QWidget(scroll);
     side->setProperty("role", QStringLiteral("authPage"));
     scroll->setWidget(side);

@@ -7,6 +7,7 @@
 #include "identity/signup/SignUpScreen.h"
 #include "identity/widgets/CodeInput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,6 +46,30 @@ TEST_F(IdentityTest, EnterInThePasswordFieldSignsIn)
     ASSERT_TRUE(waitUntil([&] { return m_auth.isAuthenticated(); }));
     EXPECT_EQ(m_navigator.visits, QStringList{QStringLiteral("/Home")});
     EXPECT_TRUE(password->text().isEmpty());
+}
+
+TEST_F(IdentityTest, TabVisitsOnlyControlsThatCanBeSeen)
+{
+    identity::SignInScreen screen(context(), QStringLiteral("/"), m_time.schedule());
+    screen.resize(1280, 800);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    QLineEdit *userId = fieldNamed(&screen, QStringLiteral("User ID or Email"));
+    ASSERT_NE(userId, nullptr);
+    userId->setFocus();
+    QStringList visited;
+    for (int step = 0; step < 12; ++step) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->isVisible()) << focused->metaObject()->className();
+        EXPECT_FALSE(focused->accessibleName().isEmpty())
+            << "a focus stop nobody can name: " << focused->metaObject()->className();
+        visited << focused->accessibleName();
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_TRUE(visited.contains(QStringLiteral("Password"))) << visited.join(u',').toStdString();
+    EXPECT_TRUE(visited.contains(QStringLiteral("Sign In"))) << visited.join(u',').toStdString();
 }
 
 TEST(CodeField, LettersAreDroppedAsTypedAndSixDigitsIsTheMost)
