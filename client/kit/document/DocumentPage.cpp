@@ -20,7 +20,7 @@ QVBoxLayout *makeDocumentPage(QWidget *screen, int width)
     content->setProperty("role", QStringLiteral("page"));
     scroll->setWidget(content);
     auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(20, 20, 20, 28);
+    row->setContentsMargins(14, 18, 14, 28);
     auto *inner = makePlain(content);
     inner->setMaximumWidth(width);
     auto *column = new QVBoxLayout(inner);

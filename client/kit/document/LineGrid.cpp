@@ -142,28 +142,38 @@ void LineGrid::rebuild()
         m_grid->addWidget(empty, 0, 0, 1, width);
         return;
     }
-    for (int c = 0; c < m_columns.size(); ++c) {
+    // Stacked, the first column (the description) has a row of its own above the others.
+    const int shift = m_stacked ? 1 : 0;
+    for (int c = 0; c < width; ++c)
+        m_grid->setColumnStretch(c, 0);
+    for (int c = shift; c < m_columns.size(); ++c) {
         auto *head = makeLabel(m_columns[c].label, QStringLiteral("columnHead"), this);
         if (m_columns[c].kind == LineColumn::Kind::Amount)
             head->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_grid->addWidget(head, 0, c);
-        m_grid->setColumnStretch(c, m_columns[c].stretch);
+        m_grid->addWidget(head, 0, c - shift);
+        m_grid->setColumnStretch(c - shift, m_columns[c].stretch);
     }
+    const int rowsPerLine = m_stacked ? 2 : 1;
     for (int row = 0; row < lines; ++row) {
+        const int top = 1 + row * rowsPerLine;
         QList<QWidget *> cells;
         for (int c = 0; c < m_columns.size(); ++c) {
             QWidget *cell = cellWidget(row, m_columns[c]);
             cells << cell;
+            const bool own = m_stacked && c == 0;
+            const int gridRow = own ? top : top + rowsPerLine - 1;
+            const int gridColumn = own ? 0 : c - shift;
+            const int span = own ? width - 1 : 1;
             const QString note = c == 0 ? m_table.note(row) : QString();
             if (note.isEmpty()) {
-                m_grid->addWidget(cell, row + 1, c, Qt::AlignTop);
+                m_grid->addWidget(cell, gridRow, gridColumn, 1, span, Qt::AlignTop);
                 continue;
             }
             auto *box = new QVBoxLayout;
             box->setSpacing(2);
             box->addWidget(cell);
             box->addWidget(makeLabel(note, QStringLiteral("hint"), this));
-            m_grid->addLayout(box, row + 1, c, Qt::AlignTop);
+            m_grid->addLayout(box, gridRow, gridColumn, 1, span, Qt::AlignTop);
         }
         if (!m_readOnly) {
             auto *remove = makeButton(QStringLiteral("✕"), QStringLiteral("ghost"), this);
@@ -171,10 +181,18 @@ void LineGrid::rebuild()
                 m_table.removeLine(row);
                 Q_EMIT edited();
             });
-            m_grid->addWidget(remove, row + 1, int(m_columns.size()), Qt::AlignTop);
+            m_grid->addWidget(remove, top, int(m_columns.size()) - shift, Qt::AlignTop);
         }
         m_cells << cells;
     }
+}
+
+void LineGrid::setStacked(bool stacked)
+{
+    if (stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    rebuild();
 }
 
 QWidget *LineGrid::cellWidget(int row, const LineColumn &column)
@@ -184,7 +202,7 @@ QWidget *LineGrid::cellWidget(int row, const LineColumn &column)
     case LineColumn::Kind::Amount: {
         auto *amount = makeLabel(value, QStringLiteral("lineTotal"), this);
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        amount->setMinimumWidth(84);
+        amount->setMinimumWidth(72);
         amount->setMinimumHeight(32);
         return amount;
     }
@@ -194,7 +212,7 @@ QWidget *LineGrid::cellWidget(int row, const LineColumn &column)
         select->setOptions(column.choices);
         select->setValue(value);
         select->setEnabled(!m_readOnly);
-        select->setMinimumWidth(64);
+        select->setMinimumWidth(76);
         connect(select, &core::CustomSelect::changed, this, [this, row, key = column.key](const QString &chosen) {
             m_table.setCell(row, key, chosen);
             Q_EMIT edited();
@@ -212,7 +230,7 @@ QWidget *LineGrid::cellWidget(int row, const LineColumn &column)
     if (number) {
         field->setValidator(numberValidator(column, field));
         field->setAlignment(Qt::AlignRight);
-        field->setMinimumWidth(60);
+        field->setMinimumWidth(48);
     }
     connect(field, &QLineEdit::textEdited, this, [this, row, field, key = column.key](const QString &text) {
         m_table.setCell(row, key, text);

@@ -62,6 +62,9 @@ public:
                       std::function<void(int row, const QJsonObject &item)> pick);
     void setChoices(const QString &key, const QList<core::SelectOption> &choices);
     void setReadOnly(bool readOnly);
+    // Each line's description on a row of its own above its numbers, for a
+    // narrow window (the editor decides from its own width).
+    void setStacked(bool stacked);
 
     // Lines were added, removed or replaced.
     void rebuild();
@@ -84,6 +87,7 @@ private:
     std::function<QList<CatalogueHit>(const QString &)> m_search;
     std::function<void(int, const QJsonObject &)> m_pick;
     bool m_readOnly = false;
+    bool m_stacked = false;
     QPushButton *m_add;
     QGridLayout *m_grid;
     // Per row, per column: the cell's widget.

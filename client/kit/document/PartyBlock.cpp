@@ -56,8 +56,10 @@ PartyBlock::PartyBlock(const QString &heading, const QString &nameLabel, Source 
     addField(column, QStringLiteral("Address"), m_address);
     m_trn = makeInput(QStringLiteral("TRN / VAT Number"), {}, this);
     m_trn->setReadOnly(fromSettings);
-    m_trnHint = addField(column, QStringLiteral("TRN / VAT Number"), m_trn, QStringLiteral(" "));
+    addField(column, QStringLiteral("TRN / VAT Number"), m_trn);
+    m_trnHint = makeLabel({}, QStringLiteral("hint"), this);
     m_trnHint->hide();
+    column->addWidget(m_trnHint);
     m_note = makeLabel({}, QStringLiteral("hint"), this);
     m_note->setWordWrap(true);
     m_note->hide();

@@ -39,6 +39,8 @@ namespace {
 
 // From this width the side panel stands beside the form.
 constexpr int kSideBySide = 1100;
+// Below this width each line's description takes a row of its own.
+constexpr int kStackedLines = 760;
 
 const QList<core::SelectOption> &currencyOptions()
 {
@@ -190,13 +192,16 @@ QWidget *InvoiceEditorPage::buildHeader()
 QWidget *InvoiceEditorPage::buildDetails()
 {
     auto *card = new kit::Card(QStringLiteral("Invoice Details"), {}, this);
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(14);
-    grid->setVerticalSpacing(10);
-    auto cell = [grid](int row, int column, const QString &label, QWidget *control) {
-        auto *box = new QVBoxLayout;
-        addField(box, label, control);
-        grid->addLayout(box, row, column);
+    m_details = new QGridLayout;
+    m_details->setHorizontalSpacing(14);
+    m_details->setVerticalSpacing(10);
+    auto cell = [this](int, int, const QString &label, QWidget *control) {
+        auto *box = kit::makePlain(control->parentWidget());
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        control->setParent(box);
+        addField(column, label, control);
+        m_detailCells << box;
     };
     m_number = makeInput(QStringLiteral("Invoice #"), {}, card);
     m_number->setReadOnly(true);
@@ -223,14 +228,25 @@ QWidget *InvoiceEditorPage::buildDetails()
         QRegularExpression(QStringLiteral("^\\s*\\d{0,6}(\\.\\d{0,8})?\\s*$")), m_rate));
     connect(m_rate, &QLineEdit::textEdited, &m_controller, &InvoiceEditorController::setTypedRate);
     addField(rateBox, QStringLiteral("Exchange Rate"), m_rate);
-    grid->addWidget(m_rateRow, 1, 2);
+    m_detailCells << m_rateRow;
     m_rateNote = makeLabel({}, QStringLiteral("rateNote"), card);
     m_rateNote->setWordWrap(true);
-    grid->addWidget(m_rateNote, 2, 0, 1, 3);
-    for (int column = 0; column < 3; ++column)
-        grid->setColumnStretch(column, 1);
-    card->body()->addLayout(grid);
+    placeDetails(3);
+    card->body()->addLayout(m_details);
     return card;
+}
+
+void InvoiceEditorPage::placeDetails(int columns)
+{
+    // Three fields a row, or two in a narrow window; the rate note under them all.
+    for (QWidget *cell : std::as_const(m_detailCells))
+        m_details->removeWidget(cell);
+    m_details->removeWidget(m_rateNote);
+    for (int c = 0; c < 3; ++c)
+        m_details->setColumnStretch(c, c < columns ? 1 : 0);
+    for (int i = 0; i < m_detailCells.size(); ++i)
+        m_details->addWidget(m_detailCells[i], i / columns, i % columns, Qt::AlignTop);
+    m_details->addWidget(m_rateNote, int((m_detailCells.size() + columns - 1) / columns), 0, 1, columns);
 }
 
 QWidget *InvoiceEditorPage::buildParties()
@@ -269,6 +285,7 @@ QWidget *InvoiceEditorPage::buildLines()
     card->body()->addLayout(tabs);
 
     auto *stack = new QStackedWidget(card);
+    stack->setProperty("role", QStringLiteral("plain"));
     m_products = new kit::LineGrid(
         ProductLineTable::columns(m_controller.currency()), m_productTable, QStringLiteral("+ Add Item"),
         QStringLiteral("No items — click “Add Item” below, then search a product or type a description."), stack);
@@ -424,6 +441,9 @@ void InvoiceEditorPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_columns->setDirection(width() >= kSideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    placeDetails(width() < kStackedLines ? 2 : 3);
+    m_products->setStacked(width() < kStackedLines);
+    m_charges->setStacked(width() < kStackedLines);
 }
 
 } // namespace tamarel::sales

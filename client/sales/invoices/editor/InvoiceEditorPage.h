@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QBoxLayout;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -46,6 +47,7 @@ protected:
 private:
     QWidget *buildHeader();
     QWidget *buildDetails();
+    void placeDetails(int columns);
     QWidget *buildParties();
     QWidget *buildLines();
     QWidget *buildNotes();
@@ -68,6 +70,8 @@ private:
     QPushButton *m_proformaKind = nullptr;
     QPushButton *m_saveDraft = nullptr;
     QPushButton *m_issue = nullptr;
+    QGridLayout *m_details = nullptr;
+    QList<QWidget *> m_detailCells;
     QLineEdit *m_number = nullptr;
     core::AppDatePicker *m_issueDate = nullptr;
     core::AppDatePicker *m_dueDate = nullptr;
