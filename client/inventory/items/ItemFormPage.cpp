@@ -337,6 +337,18 @@ void ItemFormPage::refresh()
     setSaveText(editing ? (narrow ? QStringLiteral("Update") : QStringLiteral("Update Item"))
                         : (narrow ? QStringLiteral("Save") : QStringLiteral("Save Item")));
     setSaving(m_model->saving());
+    // The view follows the model, whoever changed it; the field being typed in keeps its text.
+    for (auto it = m_inputs.cbegin(); it != m_inputs.cend(); ++it) {
+        if (!it.value()->hasFocus() && it.value()->text() != m_model->text(it.key())) {
+            const QSignalBlocker blocker(it.value());
+            it.value()->setText(m_model->text(it.key()));
+        }
+    }
+    for (auto [box, on] : {std::pair{m_sales, m_model->sales()}, std::pair{m_purchase, m_model->purchase()},
+                           std::pair{m_tracking, m_model->tracking()}}) {
+        const QSignalBlocker blocker(box);
+        box->setChecked(on);
+    }
     const bool goods = !m_model->isService();
     m_goods->setChecked(goods);
     m_service->setChecked(!goods);
