@@ -1,5 +1,6 @@
 // The invoice register over 10,000 invoices: from the service's answer to a
 // drawn table, and one keystroke in the search (filter, sort, page, redraw).
+#include "sales/invoices/register/InvoiceListAnswer.h"
 #include "sales/invoices/register/InvoiceRegisterModel.h"
 #include "sales/invoices/register/InvoiceTable.h"
 #include "shell/assets/AssetTable.h"
@@ -70,8 +71,23 @@ QByteArray serviceAnswer()
     return QJsonDocument(QJsonObject{{"success", true}, {"data", QJsonObject{{"invoices", invoices}}}}).toJson();
 }
 
-// Parse the answer, build the rows and figures, draw the first page of the table.
+// Read the answer's bytes into rows, count the figures, draw the first page of the table.
 void answerToDrawnTable(benchmark::State &state)
+{
+    ensureApplication();
+    const QByteArray body = serviceAnswer();
+    for (auto _ : state) {
+        sales::InvoiceRegisterModel model;
+        sales::InvoiceTable table(model);
+        table.resize(1040, 420);
+        model.setInvoiceRows(sales::invoiceRowsFromAnswer(body));
+        benchmark::DoNotOptimize(table.grab());
+    }
+}
+BENCHMARK(answerToDrawnTable)->Unit(benchmark::kMillisecond);
+
+// The same through a JSON tree of the whole answer, for comparison.
+void answerThroughJsonTree(benchmark::State &state)
 {
     ensureApplication();
     const QByteArray body = serviceAnswer();
@@ -85,7 +101,7 @@ void answerToDrawnTable(benchmark::State &state)
         benchmark::DoNotOptimize(table.grab());
     }
 }
-BENCHMARK(answerToDrawnTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(answerThroughJsonTree)->Unit(benchmark::kMillisecond);
 
 // One keystroke: the search grows or shrinks by one letter, the register
 // refilters and sorts 10,000 rows, and the table redraws its first page.

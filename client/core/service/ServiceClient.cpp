@@ -48,6 +48,11 @@ void ServiceClient::get(const QString &path, QObject *context, Callback callback
     send("GET", path, {}, nullptr, context, std::move(callback), scope);
 }
 
+void ServiceClient::getUnparsed(const QString &path, QObject *context, Callback callback)
+{
+    send("GET", path, {}, nullptr, context, std::move(callback), Scope::Organization, Parse::UnlessOk);
+}
+
 void ServiceClient::post(const QString &path, const QJsonValue &body, QObject *context, Callback callback, Scope scope)
 {
     send("POST", path, toBody(body), nullptr, context, std::move(callback), scope);
@@ -79,7 +84,7 @@ void ServiceClient::download(const QString &path, QObject *context, Callback cal
 }
 
 void ServiceClient::send(const QByteArray &method, const QString &path, const QByteArray &body, QHttpMultiPart *form,
-                         QObject *context, Callback callback, Scope scope)
+                         QObject *context, Callback callback, Scope scope, Parse parse)
 {
     auto failLater = [context, callback](ServiceReply reply) {
         QTimer::singleShot(0, context, [callback, reply] { callback(reply); });
@@ -118,7 +123,7 @@ void ServiceClient::send(const QByteArray &method, const QString &path, const QB
         form->setParent(reply);
     const auto answer =
         connect(reply, &QNetworkReply::finished, context,
-                [this, reply, callback = std::move(callback), scope] { finish(reply, callback, scope); });
+                [this, reply, callback = std::move(callback), scope, parse] { finish(reply, callback, scope, parse); });
     // The reply goes when it ends, and is abandoned when its screen goes first
     // (without answering: the abort would otherwise finish it synchronously).
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
@@ -128,12 +133,13 @@ void ServiceClient::send(const QByteArray &method, const QString &path, const QB
     });
 }
 
-void ServiceClient::finish(QNetworkReply *reply, const Callback &callback, Scope scope)
+void ServiceClient::finish(QNetworkReply *reply, const Callback &callback, Scope scope, Parse parse)
 {
     ServiceReply out;
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     out.bytes = reply->readAll();
-    out.body = QJsonDocument::fromJson(out.bytes).object();
+    if (parse == Parse::Always || out.status != 200)
+        out.body = QJsonDocument::fromJson(out.bytes).object();
     if (out.status == 0)
         out.transportError = reply->errorString();
 

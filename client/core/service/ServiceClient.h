@@ -32,6 +32,9 @@ public:
     // The answer reaches `callback` on the interface thread, and only while
     // `context` exists: a screen that has closed never sees it.
     void get(const QString &path, QObject *context, Callback callback, Scope scope = Scope::Organization);
+    // A GET whose 200 answer is left unparsed in `ServiceReply::bytes`, for long
+    // lists read straight from their bytes; any other answer is read as usual.
+    void getUnparsed(const QString &path, QObject *context, Callback callback);
     void post(const QString &path, const QJsonValue &body, QObject *context, Callback callback,
               Scope scope = Scope::Organization);
     void put(const QString &path, const QJsonValue &body, QObject *context, Callback callback,
@@ -56,9 +59,11 @@ Q_SIGNALS:
     void sessionEnded();
 
 private:
+    enum class Parse { Always, UnlessOk };
+
     void send(const QByteArray &method, const QString &path, const QByteArray &body, QHttpMultiPart *form,
-              QObject *context, Callback callback, Scope scope);
-    void finish(QNetworkReply *reply, const Callback &callback, Scope scope);
+              QObject *context, Callback callback, Scope scope, Parse parse = Parse::Always);
+    void finish(QNetworkReply *reply, const Callback &callback, Scope scope, Parse parse);
 
     AuthStore &m_auth;
     QUrl m_baseUrl;

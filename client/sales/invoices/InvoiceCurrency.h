@@ -10,5 +10,7 @@ namespace tamarel::sales {
 // invoice keeps; 0 when it keeps none (a foreign draft), so that sums over
 // several invoices never add two currencies at face value.
 double invoiceBaseRate(const QJsonObject &invoice, const QString &baseCurrency);
+// The same from the invoice's currency and its kept rate, already read.
+double invoiceBaseRate(const QString &currency, double exchangeRate, const QString &baseCurrency);
 
 } // namespace tamarel::sales

@@ -140,7 +140,7 @@ QList<DetailButton> InvoiceDetailModel::actions() const
         add(DetailAction::RaiseCreditNote, QStringLiteral("📋 Raise Credit Note"));
     const bool returnable = status == u"unpaid" || status == u"overdue" || status == u"partial" || status == u"paid";
     if (returnable && !row.proforma && hasDeliveredNote()) {
-        if (hasReturnableItems(row.record))
+        if (hasReturnableItems(row.record()))
             add(DetailAction::ReturnItems, QStringLiteral("↩ Return Items"));
         else
             out.append({DetailAction::ReturnItems, QStringLiteral("↩ Return Items (all returned)"), false});
@@ -154,7 +154,7 @@ QList<DetailButton> InvoiceDetailModel::actions() const
 
 ItemsTab InvoiceDetailModel::items() const
 {
-    return itemsTab(m_row.record.value(u"lineItems").toArray(), m_row.amount);
+    return itemsTab(m_row.record().value(u"lineItems").toArray(), m_row.amount);
 }
 
 PaymentsTab InvoiceDetailModel::payments() const
@@ -169,12 +169,12 @@ CreditsTab InvoiceDetailModel::credits() const
 
 QList<TimelineEntry> InvoiceDetailModel::timeline() const
 {
-    return invoiceTimeline(m_history, m_payments, m_row.record.value(u"salesReturns").toArray(), m_creditNotes);
+    return invoiceTimeline(m_history, m_payments, m_row.record().value(u"salesReturns").toArray(), m_creditNotes);
 }
 
 InvoiceMail InvoiceDetailModel::lastMail() const
 {
-    return lastInvoiceMail(m_history, m_row.record);
+    return lastInvoiceMail(m_history, m_row.record());
 }
 
 bool InvoiceDetailModel::acceptsPayment() const

@@ -46,19 +46,26 @@ InvoiceRegisterModel::InvoiceRegisterModel(QObject *parent)
 
 void InvoiceRegisterModel::setInvoices(const QJsonArray &invoices)
 {
-    m_rows.clear();
-    m_rows.reserve(invoices.size());
+    QList<InvoiceRow> rows;
+    rows.reserve(invoices.size());
+    for (const QJsonValue &value : invoices)
+        rows.append(invoiceRowFrom(value.toObject()));
+    setInvoiceRows(std::move(rows));
+}
+
+void InvoiceRegisterModel::setInvoiceRows(QList<InvoiceRow> rows)
+{
+    m_rows = std::move(rows);
     m_statusCounts.clear();
-    for (const QJsonValue &value : invoices) {
-        InvoiceRow row = invoiceRowFrom(value.toObject());
-        ++m_statusCounts[row.status];
-        m_rows.append(std::move(row));
-    }
-    recountFigures();
-    QSet<QString> known;
     for (const InvoiceRow &row : std::as_const(m_rows))
-        known.insert(row.id);
-    m_selected.intersect(known);
+        ++m_statusCounts[row.status];
+    recountFigures();
+    if (!m_selected.isEmpty()) {
+        QSet<QString> known;
+        for (const InvoiceRow &row : std::as_const(m_rows))
+            known.insert(row.id);
+        m_selected.intersect(known);
+    }
     resort();
     refilter();
 }

@@ -36,6 +36,8 @@ public:
     explicit InvoiceRegisterModel(QObject *parent = nullptr);
 
     void setInvoices(const QJsonArray &invoices);
+    // Rows already read, as from invoiceRowsFromAnswer().
+    void setInvoiceRows(QList<InvoiceRow> rows);
     const QList<InvoiceRow> &rows() const { return m_rows; }
     const InvoiceRow *row(const QString &id) const;
 

@@ -24,6 +24,7 @@
 #include "sales/invoices/register/InvoiceActions.h"
 #include "sales/invoices/register/InvoiceDetailPanel.h"
 #include "sales/invoices/register/InvoiceDialogs.h"
+#include "sales/invoices/register/InvoiceListAnswer.h"
 #include "sales/invoices/register/InvoiceTable.h"
 #include "shell/config/AppConfig.h"
 
@@ -165,11 +166,12 @@ void InvoiceRegisterScreen::reload()
 {
     m_loading = true;
     refreshTable();
-    m_context.service.get(QStringLiteral("/api/invoices?limit=5000"), this, [this](const core::ServiceReply &reply) {
+    const QString path = QStringLiteral("/api/invoices?limit=5000");
+    m_context.service.getUnparsed(path, this, [this](const core::ServiceReply &reply) {
         m_loading = false;
         // A failed load keeps the list that is on screen.
         if (reply.ok())
-            m_model.setInvoices(reply.data().toObject().value(u"invoices").toArray());
+            m_model.setInvoiceRows(invoiceRowsFromAnswer(reply.bytes));
         else
             refresh();
         if (m_detail->isVisible()) {
@@ -245,7 +247,7 @@ void InvoiceRegisterScreen::runAction(DetailAction action)
         openMailDialog(window(), this, MailKind::Reminder, row, m_actions, [] {});
         break;
     case DetailAction::EditDraft:
-        go(QStringLiteral("/Sales/Createinvoices"), {{"editDraft", row.record}});
+        go(QStringLiteral("/Sales/Createinvoices"), {{"editDraft", row.record()}});
         break;
     case DetailAction::Print:
         go(QStringLiteral("/Sales/Invoices/") + row.id + QStringLiteral("/print"), {});
