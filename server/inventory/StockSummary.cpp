@@ -14,6 +14,8 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <unordered_map>
 
 namespace tamarel::server::inventory {
@@ -67,6 +69,43 @@ void appendString(std::string &out, std::string_view value)
     out.push_back('"');
 }
 
+// `units` of `scale` decimals as exact text without trailing zeros, as
+// money::decimalText writes it, straight into `out`: the summary writes a
+// quarter of a million numbers, and going through a string each cost a tenth
+// of its time.
+void appendDecimal(std::string &out, std::int64_t units, int scale)
+{
+    static constexpr std::uint64_t kPowers[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000};
+    if (scale < 0 || scale >= static_cast<int>(std::size(kPowers))) {
+        out.append(money::decimalText(units, scale));
+        return;
+    }
+    const bool negative = units < 0;
+    const auto magnitude = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    const auto divisor = kPowers[scale];
+    char text[32];
+    char *at = text;
+    if (negative) {
+        *at++ = '-';
+    }
+    at = std::to_chars(at, text + sizeof text, magnitude / divisor).ptr;
+    if (auto fraction = magnitude % divisor; fraction != 0) {
+        int digits = scale;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        *at++ = '.';
+        char *end = at + digits;
+        for (char *digit = end; digit != at;) {
+            *--digit = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        at = end;
+    }
+    out.append(text, at);
+}
+
 // Members of one JSON object, written in order; numbers as their exact decimal text.
 class ObjectText {
 public:
@@ -90,10 +129,7 @@ public:
         return out_;
     }
     void string(std::string_view name, std::string_view value) { appendString(key(name), value); }
-    void number(std::string_view name, std::int64_t units, int scale)
-    {
-        key(name).append(money::decimalText(units, scale));
-    }
+    void number(std::string_view name, std::int64_t units, int scale) { appendDecimal(key(name), units, scale); }
 
 private:
     std::string &out_;
