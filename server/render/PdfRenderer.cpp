@@ -3,6 +3,7 @@
 #include "common/money/Decimal.h"
 
 #include "server/render/AmountInWords.h"
+#include "server/render/LetterheadLayout.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -23,8 +24,6 @@ namespace {
 // Points: the writer runs at 72 dots per inch, so A4 is 595 × 842.
 constexpr int kDotsPerInch = 72;
 constexpr qreal kSideMargin = 40;
-constexpr qreal kPlainMargin = 40; // top and bottom without a letterhead
-constexpr qreal kShareGap = 10;    // between a letterhead share and the content
 constexpr qreal kFooterHeight = 16;
 constexpr qreal kSignatureWidth = 180;
 
@@ -98,12 +97,10 @@ public:
         letterhead_.loadFromData(stationery.letterhead);
         stamp_.loadFromData(stationery.stamp);
         const QSizeF page = writer.pageLayout().fullRectPoints().size();
-        page_ = QRectF(QPointF(0, 0), page);
-        const qreal top = letterhead_.isNull() ? kPlainMargin : page.height() * stationery.topShare / 100.0 + kShareGap;
-        const qreal bottom =
-            letterhead_.isNull() ? kPlainMargin : page.height() * stationery.bottomShare / 100.0 + kShareGap;
-        content_ =
-            QRectF(kSideMargin, top, page.width() - 2 * kSideMargin, page.height() - top - bottom - kFooterHeight);
+        const auto placement = placeLetterhead(page, letterhead_.size(), stationery.topShare, stationery.bottomShare);
+        letterheadRect_ = placement.image;
+        content_ = QRectF(kSideMargin, placement.contentTop, page.width() - 2 * kSideMargin,
+                          placement.contentBottom - placement.contentTop - kFooterHeight);
         painter_.setRenderHint(QPainter::Antialiasing);
         startPage();
     }
@@ -124,7 +121,7 @@ private:
     {
         ++pageNumber_;
         if (!letterhead_.isNull()) {
-            painter_.drawImage(page_, letterhead_);
+            painter_.drawImage(letterheadRect_, letterhead_);
         }
         painter_.setFont(font(7));
         painter_.setPen(kMuted);
@@ -445,7 +442,7 @@ private:
     std::vector<Column> columns_;
     QImage letterhead_;
     QImage stamp_;
-    QRectF page_;
+    QRectF letterheadRect_;
     QRectF content_;
     qreal y_ = 0;
     qreal signatureColumnTaken_ = 0;

@@ -73,9 +73,10 @@ struct PrintedDocument {
     Signatory signatory; // printed under the signature line when named
 };
 
-// The organization's stationery. The letterhead covers the whole page; its top
-// and bottom shares (percent of the page height) hold its own header and footer,
-// so the document is laid out between them.
+// The organization's stationery. The letterhead is drawn in its own proportions
+// (LetterheadLayout.h); the top and bottom shares (percent of its drawn height)
+// hold a full-page design's own header and footer, so the document is laid out
+// between them.
 struct Stationery {
     QByteArray letterhead; // PNG or JPEG bytes, empty for none
     int topShare = 13;
