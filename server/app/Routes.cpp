@@ -138,7 +138,19 @@ void addRoutes(net::Router &router)
                                         .titleFields = {"customerDisplayName", "companyName"},
                                         .subtitleFields = {"customerCode", "customerEmail"},
                                         .matchFields = {"customerDisplayName", "companyName", "customerCode",
-                                                        "customerEmail", "customerPhone", "trnNumber"}}}),
+                                                        "customerEmail", "customerPhone", "trnNumber"}},
+                                       {.type = "invoice",
+                                        .kind = "invoice",
+                                        .module = "invoices",
+                                        .titleFields = {"invoiceNumber"},
+                                        .subtitleFields = {"status", "dueDate"},
+                                        .matchFields = {"invoiceNumber", "reference"}},
+                                       {.type = "item",
+                                        .kind = "item",
+                                        .module = "items",
+                                        .titleFields = {"name"},
+                                        .subtitleFields = {"item_code"},
+                                        .matchFields = {"name", "item_code"}}}),
                 Access::Org});
 
     // Customers beyond the engine's routes
