@@ -154,7 +154,7 @@ QList<DetailButton> InvoiceDetailModel::actions() const
 
 ItemsTab InvoiceDetailModel::items() const
 {
-    return itemsTab(m_row.record().value(u"lineItems").toArray(), m_row.amount);
+    return itemsTab(m_row.record());
 }
 
 PaymentsTab InvoiceDetailModel::payments() const

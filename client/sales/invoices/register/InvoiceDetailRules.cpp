@@ -1,11 +1,14 @@
 #include "sales/invoices/register/InvoiceDetailRules.h"
 
+#include "common/money/Decimal.h"
+#include "common/money/Fils.h"
 #include "common/money/Roundings.h"
 #include "core/date/Dates.h"
 #include "core/money/MoneyText.h"
 
 #include <QHash>
 #include <initializer_list>
+#include <map>
 
 namespace tamarel::sales {
 
@@ -44,6 +47,12 @@ double unitPriceOf(const QJsonObject &line)
     return firstNumber(line, {u"unitPrice", u"rate"});
 }
 
+// A stored amount in whole fils; the service writes them exactly.
+money::Fils filsOf(const QJsonValue &value)
+{
+    return money::readDecimal(value, money::kFilsScale).units;
+}
+
 } // namespace
 
 QString plainNumber(double value)
@@ -62,44 +71,56 @@ double lineDiscountAmount(const QJsonObject &line)
     return firstNumber(line, {u"discountAed", u"discountAED", u"discAmt"});
 }
 
-QString discountCellText(const QJsonObject &line)
+QString discountCellText(const QJsonObject &line, const QString &currency)
 {
     const double amount = lineDiscountAmount(line);
     if (amount == 0)
         return QStringLiteral("—");
     if (line.value(u"discountType").toString() == u"percentage")
-        return plainNumber(jsonNumberOrZero(line.value(u"discount"))) + QStringLiteral("% (AED ") +
-               core::formatAmount(amount) + u')';
-    return QStringLiteral("AED ") + core::formatAmount(amount);
+        return plainNumber(jsonNumberOrZero(line.value(u"discount"))) + QStringLiteral("% (") +
+               core::formatMoney(amount, currency) + u')';
+    return core::formatMoney(amount, currency);
 }
 
-ItemsTab itemsTab(const QJsonArray &lines, double invoiceAmount)
+ItemsTab itemsTab(const QJsonObject &invoice)
 {
+    QString currency = invoice.value(u"currency").toString();
+    if (currency.isEmpty())
+        currency = QStringLiteral("AED");
+    const auto money = [&currency](money::Fils amount) { return core::formatMoney(money::fromFils(amount), currency); };
     ItemsTab tab;
-    tab.total = invoiceAmount;
-    double itemTotals = 0;
-    for (const QJsonValue &value : lines) {
+    std::map<std::int64_t, money::Fils> vatByRate;
+    for (const QJsonValue &value : invoice.value(u"lineItems").toArray()) {
         const QJsonObject line = value.toObject();
-        const double total = jsonNumberOrZero(line.value(u"total"));
+        const money::Fils total = filsOf(line.value(u"total"));
         if (isChargeLine(line)) {
             tab.charges.append(
-                {line.value(u"desc").toString(),
-                 total < 0 ? QStringLiteral("−AED ") + core::formatAmount(-total) : core::formatAed(total)});
+                {line.value(u"desc").toString(), total < 0 ? QStringLiteral("−") + money(-total) : money(total)});
             continue;
         }
-        const double qty = quantityOf(line);
-        const double unitPrice = unitPriceOf(line);
-        tab.items.append({line.value(u"desc").toString(), plainNumber(qty), core::formatAmount(unitPrice),
-                          discountCellText(line), plainNumber(jsonNumberOrZero(line.value(u"taxRate"))) + u'%',
-                          core::formatAmount(total)});
-        tab.subtotal += qty * unitPrice;
-        tab.discount += lineDiscountAmount(line);
-        itemTotals += total;
+        tab.items.append({line.value(u"desc").toString(), plainNumber(quantityOf(line)),
+                          core::formatAmount(unitPriceOf(line)), discountCellText(line, currency),
+                          plainNumber(jsonNumberOrZero(line.value(u"taxRate"))) + u'%',
+                          core::formatAmount(money::fromFils(total))});
+        const money::Fils gross = filsOf(line.value(u"subtotal"));
+        const money::Fils discount = filsOf(line.value(u"discAmt"));
+        tab.subtotal += gross;
+        tab.discount += discount;
+        // The VAT the service stored for the line; a line stored without it
+        // carries its VAT inside its total.
+        const QJsonValue stored = line.value(u"taxAmt");
+        const money::Fils vat = present(stored) ? filsOf(stored) : total - (gross - discount);
+        vatByRate[money::readDecimal(line.value(u"taxRate"), money::kPercentScale).units] += vat;
     }
-    // The VAT the lines carry, or 5 % of the net when the lines carry none.
-    const double net = tab.subtotal - tab.discount;
-    const double carried = itemTotals - net;
-    tab.vat = carried > 0 ? carried : net * 0.05;
+    for (const auto &[rate, vat] : vatByRate) {
+        tab.vat.append({QStringLiteral("VAT (") +
+                            QString::fromStdString(money::decimalText(rate, money::kPercentScale)) +
+                            QStringLiteral("%)"),
+                        money(vat)});
+    }
+    tab.subtotalText = money(tab.subtotal);
+    tab.discountText = money(tab.discount);
+    tab.total = money(filsOf(invoice.value(u"totals").toObject().value(u"grandTotal")));
     return tab;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/money/Fils.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -8,14 +10,15 @@
 namespace tamarel::sales {
 
 // What the Items, Payments and Credits tabs of an invoice show, worked out
-// from the records the service returns. Amounts are "AED" money text.
+// from the records the service returns. Amounts are money text in the
+// document's own currency.
 
 // A charge: `_type` "expense", or no `stockId` on a line that is not "goods".
 bool isChargeLine(const QJsonObject &line);
 // `discountAed` (or `discountAED`), else the service's own `discAmt`.
 double lineDiscountAmount(const QJsonObject &line);
-// "—", "10% (AED 20.00)" or "AED 15.00".
-QString discountCellText(const QJsonObject &line);
+// "—", "10% (AED 20.00)" or "AED 15.00", in the document's currency.
+QString discountCellText(const QJsonObject &line, const QString &currency = QStringLiteral("AED"));
 
 struct ItemLineText {
     QString description;
@@ -31,16 +34,28 @@ struct ChargeText {
     QString total; // "AED 40.00", or "−AED 10.00" for a negative charge
 };
 
+// A total row under the items: "Subtotal", "Discount", one "VAT (r%)" per rate
+// the item lines carry, "Total".
+struct ItemsTotalText {
+    QString label;
+    QString amount;
+};
+
 struct ItemsTab {
     QList<ItemLineText> items;
     QList<ChargeText> charges;
-    double subtotal = 0; // qty × unit price over item lines
-    double discount = 0; // shown only above 0
-    double vat = 0;
-    double total = 0; // the invoice amount
+    money::Fils subtotal = 0; // qty × unit price over item lines, as stored
+    money::Fils discount = 0; // shown only above 0
+    QString subtotalText;
+    QString discountText;
+    QList<ItemsTotalText> vat;
+    QString total; // the invoice amount in its own currency
 };
 
-ItemsTab itemsTab(const QJsonArray &lines, double invoiceAmount);
+// The Items tab from the stored invoice: every figure is the one the service
+// stored (and printed and posted), in the invoice's own currency; the VAT is
+// the item lines' own, one row per rate.
+ItemsTab itemsTab(const QJsonObject &invoice);
 
 struct PaymentText {
     QString id;

@@ -133,18 +133,18 @@ void drawItemsTab(QVBoxLayout *body, const InvoiceDetailModel &model)
     totals->setHorizontalSpacing(12);
     totals->setVerticalSpacing(6);
     totals->setColumnStretch(0, 1);
-    addTotalRow(totals, area, QStringLiteral("Subtotal"), core::formatAed(tab.subtotal));
+    addTotalRow(totals, area, QStringLiteral("Subtotal"), tab.subtotalText);
     if (tab.discount > 0)
-        addTotalRow(totals, area, QStringLiteral("Discount"),
-                    QStringLiteral("-AED ") + core::formatAmount(tab.discount));
-    addTotalRow(totals, area, QStringLiteral("VAT (5%)"), core::formatAed(tab.vat));
+        addTotalRow(totals, area, QStringLiteral("Discount"), QStringLiteral("-") + tab.discountText);
+    for (const ItemsTotalText &vat : tab.vat)
+        addTotalRow(totals, area, vat.label, vat.amount);
     for (const ChargeText &charge : tab.charges)
         addTotalRow(totals, area, charge.description, charge.total);
     body->addLayout(totals);
     addHairline(body);
     auto *grand = new QGridLayout;
     grand->setColumnStretch(0, 1);
-    addTotalRow(grand, area, QStringLiteral("Total"), core::formatAed(tab.total), true);
+    addTotalRow(grand, area, QStringLiteral("Total"), tab.total, true);
     body->addLayout(grand);
 }
 

@@ -69,17 +69,31 @@ INSTANTIATE_TEST_SUITE_P(Items, ChargeLineTest,
                                          ChargeCase{"goodsFromOrder", R"({"_type": "goods"})", false}),
                          caseName<ChargeCase>);
 
-TEST(ItemsTabTest, VatFallsBackToFivePercentOfTheNetWhenTheLinesCarryNone)
+TEST(ItemsTabTest, VatIsWhatTheLinesCarryNeverAGuess)
 {
-    const QJsonArray lines{json(R"({"stockId": "a", "qty": 2, "unitPrice": 100, "discAmt": 20, "total": 180})"),
-                           json(R"({"_type": "expense", "desc": "Credit", "total": -10})")};
-    const ItemsTab tab = itemsTab(lines, 170);
-    EXPECT_DOUBLE_EQ(tab.subtotal, 200);
-    EXPECT_DOUBLE_EQ(tab.discount, 20);
-    EXPECT_DOUBLE_EQ(tab.vat, 9);
+    // A zero-rated line carries no VAT and gets none added; a line stored
+    // without its VAT field carries it inside its total.
+    const QJsonObject invoice = json(R"({"currency": "EUR", "totals": {"grandTotal": 278.5},
+        "lineItems": [{"stockId": "a", "qty": 2, "unitPrice": 100, "subtotal": 200, "discAmt": 20,
+                       "taxRate": 0, "taxAmt": 0, "total": 180},
+                      {"stockId": "b", "qty": 1, "unitPrice": 10, "subtotal": 10, "discAmt": 0,
+                       "taxRate": 12.5, "total": 11.25},
+                      {"stockId": "c", "qty": 1, "unitPrice": 90, "subtotal": 90, "discAmt": 0,
+                       "taxRate": 5, "taxAmt": 4.5, "total": 94.5},
+                      {"_type": "expense", "desc": "Credit", "total": -10}]})");
+    const ItemsTab tab = itemsTab(invoice);
+    EXPECT_EQ(tab.subtotalText, QStringLiteral("EUR 300.00"));
+    EXPECT_EQ(tab.discountText, QStringLiteral("EUR 20.00"));
+    ASSERT_EQ(tab.vat.size(), 3);
+    EXPECT_EQ(tab.vat[0].label, QStringLiteral("VAT (0%)"));
+    EXPECT_EQ(tab.vat[0].amount, QStringLiteral("EUR 0.00"));
+    EXPECT_EQ(tab.vat[1].label, QStringLiteral("VAT (5%)"));
+    EXPECT_EQ(tab.vat[1].amount, QStringLiteral("EUR 4.50"));
+    EXPECT_EQ(tab.vat[2].label, QStringLiteral("VAT (12.5%)"));
+    EXPECT_EQ(tab.vat[2].amount, QStringLiteral("EUR 1.25"));
     ASSERT_EQ(tab.charges.size(), 1);
-    EXPECT_EQ(tab.charges[0].total, QStringLiteral("−AED 10.00"));
-    EXPECT_DOUBLE_EQ(tab.total, 170);
+    EXPECT_EQ(tab.charges[0].total, QStringLiteral("−EUR 10.00"));
+    EXPECT_EQ(tab.total, QStringLiteral("EUR 278.50"));
 }
 
 TEST(ReturnItemsTest, LinesFullyReturnedUnderTheirNameLeaveNothingToReturn)

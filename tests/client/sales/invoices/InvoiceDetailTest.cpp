@@ -108,7 +108,7 @@ protected:
     sales::InvoiceActions m_actions{m_service, &m_screen};
 };
 
-TEST_F(InvoiceDetailTest, IssuedInvoiceSplitsItemLinesFromChargesAndTotalsThem)
+TEST_F(InvoiceDetailTest, IssuedInvoiceSplitsItemLinesFromChargesAndTotalsThemAsStored)
 {
     const QString customerId =
         createCustomer(QStringLiteral("Gulf Star Trading LLC"), QStringLiteral("ap@gulfstar.ae"));
@@ -117,6 +117,8 @@ TEST_F(InvoiceDetailTest, IssuedInvoiceSplitsItemLinesFromChargesAndTotalsThem)
     const InvoiceRow row = createInvoice(
         {{"customerId", customerId},
          {"status", "unpaid"},
+         {"currency", "USD"},
+         {"exchangeRate", "3.6725"},
          {"lineItems",
           QJsonArray{QJsonObject{{"desc", "Office Chair Ergo"},
                                  {"stockId", chair},
@@ -131,7 +133,7 @@ TEST_F(InvoiceDetailTest, IssuedInvoiceSplitsItemLinesFromChargesAndTotalsThem)
                                  {"unitPrice", "35.5"},
                                  {"discount", "5"},
                                  {"discountType", "fixed"},
-                                 {"taxRate", 5}},
+                                 {"taxRate", 0}},
                      QJsonObject{{"desc", "Freight Jebel Ali"},
                                  {"qty", "1"},
                                  {"unitPrice", "120"},
@@ -148,21 +150,26 @@ TEST_F(InvoiceDetailTest, IssuedInvoiceSplitsItemLinesFromChargesAndTotalsThem)
     EXPECT_EQ(items.items[0].description, QStringLiteral("Office Chair Ergo"));
     EXPECT_EQ(items.items[0].qty, QStringLiteral("4"));
     EXPECT_EQ(items.items[0].unitPrice, QStringLiteral("450.00"));
-    EXPECT_EQ(items.items[0].discount, QStringLiteral("10% (AED 180.00)"));
+    EXPECT_EQ(items.items[0].discount, QStringLiteral("10% (USD 180.00)"));
     EXPECT_EQ(items.items[0].tax, QStringLiteral("5%"));
     EXPECT_EQ(items.items[0].total, QStringLiteral("1,701.00"));
-    EXPECT_EQ(items.items[1].discount, QStringLiteral("AED 5.00"));
+    EXPECT_EQ(items.items[1].discount, QStringLiteral("USD 5.00"));
     ASSERT_EQ(items.charges.size(), 2);
     EXPECT_EQ(items.charges[0].description, QStringLiteral("Freight Jebel Ali"));
-    EXPECT_EQ(items.charges[0].total, QStringLiteral("AED 126.00"));
+    EXPECT_EQ(items.charges[0].total, QStringLiteral("USD 126.00"));
     EXPECT_EQ(items.charges[1].description, QStringLiteral("Installation"));
-    EXPECT_EQ(items.charges[1].total, QStringLiteral("AED 200.00"));
-    EXPECT_NEAR(items.subtotal, 1871.0, 1e-9);
-    EXPECT_NEAR(items.discount, 185.0, 1e-9);
-    // The VAT the item lines carry: 1,701.00 + 69.30 less the net of 1,686.00.
-    EXPECT_NEAR(items.vat, 84.3, 1e-9);
-    EXPECT_NEAR(items.total, 2096.3, 1e-9);
-    EXPECT_DOUBLE_EQ(items.total, row.amount);
+    EXPECT_EQ(items.charges[1].total, QStringLiteral("USD 200.00"));
+    EXPECT_EQ(items.subtotalText, QStringLiteral("USD 1,871.00"));
+    EXPECT_EQ(items.discountText, QStringLiteral("USD 185.00"));
+    // The item lines' own VAT by rate, never a 5 % guess: the zero-rated tray
+    // carries none, the chair 5 % of its 1,620.00.
+    ASSERT_EQ(items.vat.size(), 2);
+    EXPECT_EQ(items.vat[0].label, QStringLiteral("VAT (0%)"));
+    EXPECT_EQ(items.vat[0].amount, QStringLiteral("USD 0.00"));
+    EXPECT_EQ(items.vat[1].label, QStringLiteral("VAT (5%)"));
+    EXPECT_EQ(items.vat[1].amount, QStringLiteral("USD 81.00"));
+    // 1,871.00 − 185.00 + 81.00 + 126.00 + 200.00, as the service stored it.
+    EXPECT_EQ(items.total, QStringLiteral("USD 2,093.00"));
 
     QStringList titles;
     for (const auto &entry : model.timeline())
