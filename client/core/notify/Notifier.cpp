@@ -52,6 +52,14 @@ Notifier::Notifier(QObject *parent, Schedule schedule)
 
 int Notifier::show(ToastKind kind, const QString &message)
 {
+    // A message already on screen is not stacked again: it shows once, for the
+    // full time from its latest raising.
+    for (const Toast &toast : std::as_const(m_toasts)) {
+        if (toast.kind == kind && toast.message == message) {
+            dismiss(toast.id);
+            break;
+        }
+    }
     const int id = m_nextId++;
     m_toasts.append({id, kind, message});
     Q_EMIT shown(id);

@@ -62,6 +62,21 @@ TEST_F(Toasts, TwoRaisedTogetherBothShowAndTheErrorOutlivesTheSuccess)
     EXPECT_FALSE(host.isVisible());
 }
 
+TEST_F(Toasts, TheSameMessageRaisedAgainShowsOnceForItsFullTime)
+{
+    notifier.error(QStringLiteral("Failed to save"));
+    clock.advance(4000);
+    const int again = notifier.error(QStringLiteral("Failed to save"));
+    notifier.error(QStringLiteral("Failed to load"));
+    notifier.success(QStringLiteral("Failed to save"));
+    ASSERT_EQ(notifier.toasts().size(), 3) << "one toast per kind and message";
+    EXPECT_EQ(notifier.toasts().first().id, again);
+    clock.advance(4000);
+    ASSERT_NE(host.viewOf(again), nullptr) << "the repeat restarts its time";
+    clock.advance(1000);
+    EXPECT_EQ(host.viewOf(again), nullptr);
+}
+
 TEST_F(Toasts, AClickAnywhereOnAToastDismissesIt)
 {
     const int first = notifier.info(QStringLiteral("Sync finished"));
