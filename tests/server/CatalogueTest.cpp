@@ -24,8 +24,9 @@ TEST_P(Catalogue, CustomerImportReportsEachRefusedRow)
     EXPECT_EQ(outcome.value("failed").toInt(), 2);
     const auto errors = outcome.value("errors").toArray();
     ASSERT_EQ(errors.size(), 2);
-    EXPECT_EQ(errors[0].toObject().value("row").toInt(), 2);
-    EXPECT_EQ(errors[1].toObject().value("row").toInt(), 4);
+    // Rows are named by their line in the file, the header being line 1.
+    EXPECT_EQ(errors[0].toObject().value("row").toInt(), 3);
+    EXPECT_EQ(errors[1].toObject().value("row").toInt(), 5);
 
     const auto customers = listOf(in("GET", "/api/customers/getcustomers"));
     ASSERT_EQ(customers.size(), 3);
