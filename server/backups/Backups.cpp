@@ -2,9 +2,9 @@
 
 #include "server/backups/OrgTables.h"
 #include "server/core/Clock.h"
-#include "server/core/Encoding.h"
 #include "server/core/Json.h"
 #include "server/orgs/Organizations.h"
+#include "server/store/Bytes.h"
 #include "server/store/Database.h"
 
 #include <QJsonDocument>
@@ -20,16 +20,6 @@ constexpr std::int64_t kUaeOffsetMs = 4 * 60 * 60 * 1000;
 
 // Access to the organization, which a restore never takes back.
 constexpr const char *kAccessFields[] = {"rolePermissions", "customRoles", "rolesVersion"};
-
-std::string fromHex(std::string_view hex)
-{
-    const auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-    std::string bytes(hex.size() / 2, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<char>(digit(hex[2 * i]) << 4 | digit(hex[2 * i + 1]));
-    }
-    return bytes;
-}
 
 // One sheet per document kind and per other table that holds rows.
 int collectionsOf(const QJsonObject &snapshot)
@@ -59,9 +49,9 @@ void storeSlot(store::Session &session, const std::string &orgId, int slot, std:
                std::int64_t sizeBytes, int collections, const std::string &status, const std::string &error,
                const std::optional<std::string> &content)
 {
-    const bool pg = session.dialect() == store::Dialect::Postgres;
-    const std::string bytes = pg ? "decode(?, 'hex')" : "CAST(? AS BLOB)";
-    const store::Value stored = content ? store::Value(pg ? hexEncode(*content) : *content) : store::Value(nullptr);
+    const auto dialect = session.dialect();
+    const std::string bytes(store::bytesParameter(dialect));
+    const store::Value stored = content ? store::bytesValue(dialect, *content) : store::Value(nullptr);
     session.execute("INSERT INTO org_backups (org_id, slot, taken_at, size_bytes, collections, status, error, content) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?, " +
                         bytes +
@@ -128,15 +118,14 @@ QJsonArray listBackups(store::Session &session, const std::string &orgId)
 
 std::optional<QJsonObject> loadBackup(store::Session &session, const std::string &orgId, int slot)
 {
-    const bool pg = session.dialect() == store::Dialect::Postgres;
-    const auto rows = session.query(std::string("SELECT ") + (pg ? "encode(content, 'hex')" : "hex(content)") +
+    const auto rows = session.query(std::string("SELECT ") + store::hexColumn(session.dialect(), "content") +
                                         " FROM org_backups WHERE org_id = ? AND slot = ? AND status = 'success' "
                                         "AND content IS NOT NULL",
                                     {orgId, std::int64_t{slot}});
     if (rows.empty()) {
         return std::nullopt;
     }
-    const auto packed = QByteArray::fromStdString(fromHex(rows.front().text(0)));
+    const auto packed = QByteArray::fromStdString(store::hexDecode(rows.front().text(0)));
     QJsonParseError error{};
     const auto document = QJsonDocument::fromJson(qUncompress(packed), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {

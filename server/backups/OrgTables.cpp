@@ -2,6 +2,7 @@
 
 #include "server/core/Encoding.h"
 #include "server/core/Json.h"
+#include "server/store/Bytes.h"
 
 #include <QJsonArray>
 
@@ -41,22 +42,12 @@ std::vector<Column> columnsOf(store::Session &session, const std::string &table)
     return columns;
 }
 
-std::string fromHex(std::string_view hex)
-{
-    const auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-    std::string bytes(hex.size() / 2, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<char>(digit(hex[2 * i]) << 4 | digit(hex[2 * i + 1]));
-    }
-    return bytes;
-}
-
 std::string selected(const Column &column, store::Dialect dialect)
 {
     if (!column.bytes) {
         return column.name;
     }
-    return dialect == store::Dialect::Postgres ? "encode(" + column.name + ", 'hex')" : "hex(" + column.name + ")";
+    return store::hexColumn(dialect, column.name);
 }
 
 std::string placeholder(const Column &column, store::Dialect dialect)
@@ -64,7 +55,7 @@ std::string placeholder(const Column &column, store::Dialect dialect)
     if (!column.bytes) {
         return "?";
     }
-    return dialect == store::Dialect::Postgres ? "decode(?, 'hex')" : "CAST(? AS BLOB)";
+    return std::string(store::bytesParameter(dialect));
 }
 
 bool isListed(const std::vector<std::string> &tables, const std::string &table)
@@ -114,7 +105,7 @@ QJsonObject snapshotRows(store::Session &session, const std::string &orgId)
                 if (!cell) {
                     values.append(QJsonValue::Null);
                 } else if (columns[i].bytes) {
-                    values.append(qs(base64Encode(fromHex(*cell))));
+                    values.append(qs(base64Encode(store::hexDecode(*cell))));
                 } else {
                     values.append(qs(*cell));
                 }
@@ -179,7 +170,7 @@ void restoreRows(store::Session &session, const std::string &orgId, const QJsonO
                     if (!raw) {
                         throw std::runtime_error("the backup holds unreadable bytes in " + table);
                     }
-                    values.emplace_back(dialect == store::Dialect::Postgres ? hexEncode(*raw) : *raw);
+                    values.push_back(store::bytesValue(dialect, *raw));
                 }
             }
             session.execute(sql, values);

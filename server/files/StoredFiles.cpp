@@ -1,6 +1,6 @@
 #include "server/files/StoredFiles.h"
 
-#include "server/core/Encoding.h"
+#include "server/store/Bytes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,28 +11,6 @@ namespace {
 
 constexpr std::string_view kUrlPrefix = "/api/documents/";
 
-// Bytes go through the text parameters both backends share: SQLite takes them
-// as they are and casts them to a blob; PostgreSQL takes hex into its bytea.
-std::string_view bytesParameter(store::Dialect dialect)
-{
-    return dialect == store::Dialect::Postgres ? "decode(?, 'hex')" : "CAST(? AS BLOB)";
-}
-
-std::string bytesColumn(store::Dialect dialect)
-{
-    return dialect == store::Dialect::Postgres ? "encode(data, 'hex')" : "data";
-}
-
-std::string fromHex(std::string_view hex)
-{
-    const auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-    std::string bytes(hex.size() / 2, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<char>(digit(hex[2 * i]) << 4 | digit(hex[2 * i + 1]));
-    }
-    return bytes;
-}
-
 } // namespace
 
 void insertFile(store::Session &session, const StoredFile &file)
@@ -40,11 +18,10 @@ void insertFile(store::Session &session, const StoredFile &file)
     const auto dialect = session.dialect();
     session.execute("INSERT INTO files (id, org_id, name, content_type, category, doc_type, size, data, created_by, "
                     "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, " +
-                        std::string(bytesParameter(dialect)) + ", ?, ?)",
+                        std::string(store::bytesParameter(dialect)) + ", ?, ?)",
                     {file.id, file.orgId, file.name, file.contentType, file.category, file.docType,
-                     static_cast<std::int64_t>(file.bytes.size()),
-                     dialect == store::Dialect::Postgres ? hexEncode(file.bytes) : file.bytes, file.createdBy,
-                     file.createdAt});
+                     static_cast<std::int64_t>(file.bytes.size()), store::bytesValue(dialect, file.bytes),
+                     file.createdBy, file.createdAt});
 }
 
 std::optional<StoredFile> findFile(store::Session &session, const std::string &orgId, const std::string &id,
@@ -52,7 +29,7 @@ std::optional<StoredFile> findFile(store::Session &session, const std::string &o
 {
     const auto dialect = session.dialect();
     const auto rows = session.query("SELECT name, content_type, category, doc_type, size, " +
-                                        (withBytes ? bytesColumn(dialect) : std::string("''")) +
+                                        (withBytes ? store::bytesColumn(dialect, "data") : std::string("''")) +
                                         ", created_by, created_at FROM files WHERE id = ? AND org_id = ?",
                                     {id, orgId});
     if (rows.empty()) {
@@ -66,7 +43,7 @@ std::optional<StoredFile> findFile(store::Session &session, const std::string &o
                       .category = row.text(2),
                       .docType = row.text(3),
                       .size = row.integer(4),
-                      .bytes = dialect == store::Dialect::Postgres ? fromHex(row.text(5)) : row.text(5),
+                      .bytes = store::bytesOf(dialect, row.text(5)),
                       .createdBy = row.text(6),
                       .createdAt = row.integer(7)};
 }
