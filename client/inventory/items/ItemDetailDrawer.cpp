@@ -3,6 +3,7 @@
 #include "inventory/items/StockStatus.h"
 #include "inventory/stock/ItemStockTab.h"
 #include "kit/widgets/Controls.h"
+#include "kit/widgets/PillStrip.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -74,7 +75,11 @@ void ItemDetailDrawer::open(const QJsonObject &item)
         facts << QStringLiteral("Tracked in ") + unit;
     setSubtitle(facts.join(QStringLiteral(" · ")));
     fillOverview();
-    m_stock->setItem(item);
+    // A service holds no stock: no Stock tab, so nothing to correct.
+    const bool stocked = status != StockStatus::NotStocked;
+    tabs()->pill(Stock)->setVisible(stocked);
+    if (stocked)
+        m_stock->setItem(item);
     setCurrentTab(Overview);
     showTab(Overview);
     show();

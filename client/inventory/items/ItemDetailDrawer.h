@@ -13,9 +13,9 @@ namespace tamarel::inventory {
 class ItemStockTab;
 
 // The chosen item over the catalogue's right side: name, stock status, code,
-// brand, category and unit; an Overview of its details and the Stock tab
-// (warehouses, transactions, history, Stock in / Stock out); "Edit" and
-// "Open record" open its form.
+// brand, category and unit; an Overview of its details and, for goods, the
+// Stock tab (warehouses, transactions, history, Stock in / Stock out); "Edit"
+// and "Open record" open its form.
 class ItemDetailDrawer : public kit::DetailDrawer {
     Q_OBJECT
 public:
