@@ -23,7 +23,9 @@ ItemCatalogueModel::ItemCatalogueModel(app::ClientContext &context, QObject *par
     , m_loader(context.service)
 {
     connect(&m_loader, &ItemListLoader::changed, this, [this] {
-        reread();
+        // While loading the items are the ones already read.
+        if (!m_loader.loading())
+            reread();
         Q_EMIT changed();
     });
 }
@@ -78,25 +80,34 @@ void ItemCatalogueModel::reread()
     m_ok = m_low = m_out = m_over = 0;
     m_value = 0;
     for (const QJsonValue &value : m_loader.items()) {
-        const QJsonObject item = value.toObject();
+        QJsonObject item = value.toObject();
         const StockStatus status = stockStatusOf(item);
         m_ok += status == StockStatus::Ok ? 1 : 0;
         m_low += status == StockStatus::Low || status == StockStatus::Critical ? 1 : 0;
         m_out += status == StockStatus::Out ? 1 : 0;
         m_over += status == StockStatus::Over ? 1 : 0;
         m_value += decimalOf(item.value(u"selling_price")) * decimalOf(item.value(u"quantity"));
-        m_entries.append({item, status, item.value(u"brand").toString().toLower()});
+        ItemSearchKey key = itemSearchKey(item);
+        QString brand = item.value(u"brand").toString().toLower();
+        m_entries.append({std::move(item), std::move(key), std::move(brand), status});
     }
     refilter();
 }
 
-void ItemCatalogueModel::refilter()
+bool ItemCatalogueModel::accepts(const Entry &entry) const
 {
-    const QString needle = m_search.trimmed().toLower();
+    return entry.brand.contains(m_search.text()) || m_search.matches(entry.key);
+}
+
+void ItemCatalogueModel::refilter(bool narrowing)
+{
+    if (narrowing) {
+        m_shown.removeIf([this](int index) { return !accepts(m_entries[index]); });
+        return;
+    }
     m_shown.clear();
     for (int i = 0; i < m_entries.size(); ++i) {
-        const Entry &entry = m_entries[i];
-        if (inTab(entry.status, m_tab) && (entry.brand.contains(needle) || itemMatches(entry.item, m_search)))
+        if (inTab(m_entries[i].status, m_tab) && accepts(m_entries[i]))
             m_shown.append(i);
     }
 }
@@ -122,9 +133,11 @@ int ItemCatalogueModel::countIn(const QString &tab) const
 
 void ItemCatalogueModel::setSearch(const QString &text)
 {
-    m_search = text;
+    ItemSearch search(text);
+    const bool narrowing = m_search.contains(search);
+    m_search = std::move(search);
     m_page = 1;
-    refilter();
+    refilter(narrowing);
     Q_EMIT changed();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inventory/items/ItemListLoader.h"
+#include "inventory/items/ItemMatcher.h"
 #include "inventory/items/StockStatus.h"
 #include "kit/list/Paging.h"
 
@@ -19,8 +20,9 @@ class RealtimeSubscription;
 namespace tamarel::inventory {
 
 // "/Items/Items": the catalogue with its stock figures, search, status tabs,
-// pages of 20 and its export. Each item's stock status and the figures are
-// worked out once per load, the shown items once per search or tab.
+// pages of 20 and its export. Each item's stock status, search key and the
+// figures are worked out once per load, the shown items once per search or
+// tab; a search that grows only looks again at the items already shown.
 class ItemCatalogueModel : public QObject {
     Q_OBJECT
 public:
@@ -67,19 +69,22 @@ Q_SIGNALS:
 private:
     struct Entry {
         QJsonObject item;
-        StockStatus status;
+        ItemSearchKey key;
         QString brand; // lower-cased
+        StockStatus status;
     };
 
     static bool inTab(StockStatus status, const QString &tab);
+    bool accepts(const Entry &entry) const;
     void reread();
-    void refilter();
+    // Narrowing keeps only those of the shown items that still answer.
+    void refilter(bool narrowing = false);
 
     app::ClientContext &m_context;
     ItemListLoader m_loader;
     std::unique_ptr<core::RealtimeSubscription> m_realtime;
     QString m_tab = QStringLiteral("all");
-    QString m_search;
+    ItemSearch m_search{QStringView()};
     int m_page = 1;
     QList<Entry> m_entries;
     QList<int> m_shown; // indexes into m_entries
