@@ -69,7 +69,7 @@ AccountFormScreen::AccountFormScreen(app::ClientContext &context, const app::Rou
                                                        {m_name, QStringLiteral("accountName")},
                                                        {m_description, QStringLiteral("description")}};
     for (const auto &[edit, field] : texts)
-        connect(edit, &QLineEdit::textEdited, m_model,
+        connect(edit, &QLineEdit::textChanged, m_model,
                 [this, field = field](const QString &text) { m_model->setValue(field, text); });
     for (QLineEdit *edit : {m_code, m_name, m_description})
         connect(edit, &QLineEdit::returnPressed, m_model, &AccountFormModel::save);

@@ -32,12 +32,16 @@ void JournalDraft::setDate(const QString &date)
 
 void JournalDraft::setReference(const QString &text)
 {
+    if (m_reference == text)
+        return;
     m_reference = text;
     Q_EMIT changed();
 }
 
 void JournalDraft::setDescription(const QString &text)
 {
+    if (m_description == text)
+        return;
     m_description = text;
     Q_EMIT changed();
 }
@@ -69,7 +73,7 @@ void JournalDraft::setAccount(int index, const QJsonObject &account)
 
 void JournalDraft::setDebit(int index, const QString &text)
 {
-    if (index < 0 || index >= m_lines.size())
+    if (index < 0 || index >= m_lines.size() || m_lines[index].debit == text)
         return;
     m_lines[index].debit = text;
     if (!text.isEmpty())
@@ -79,7 +83,7 @@ void JournalDraft::setDebit(int index, const QString &text)
 
 void JournalDraft::setCredit(int index, const QString &text)
 {
-    if (index < 0 || index >= m_lines.size())
+    if (index < 0 || index >= m_lines.size() || m_lines[index].credit == text)
         return;
     m_lines[index].credit = text;
     if (!text.isEmpty())

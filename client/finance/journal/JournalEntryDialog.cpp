@@ -2,6 +2,7 @@
 
 #include "core/controls/AppDatePicker.h"
 #include "core/controls/CustomSelect.h"
+#include "core/controls/FollowText.h"
 #include "core/money/BaseCurrency.h"
 #include "core/money/MoneyText.h"
 #include "finance/journal/JournalDraft.h"
@@ -91,8 +92,8 @@ JournalEntryDialog::JournalEntryDialog(JournalEntriesModel &entries, JournalDraf
     connect(m_post, &QPushButton::clicked, this, [this] { m_entries.post(m_draft); });
     connect(addLine, &QPushButton::clicked, &m_draft, &JournalDraft::addLine);
     connect(m_date, &core::AppDatePicker::changed, &m_draft, &JournalDraft::setDate);
-    connect(m_reference, &QLineEdit::textEdited, &m_draft, &JournalDraft::setReference);
-    connect(m_description, &QLineEdit::textEdited, &m_draft, &JournalDraft::setDescription);
+    core::followText(m_reference, &m_draft, &JournalDraft::setReference);
+    core::followText(m_description, &m_draft, &JournalDraft::setDescription);
     connect(&m_draft, &JournalDraft::changed, this, &JournalEntryDialog::refresh);
     connect(&m_entries, &JournalEntriesModel::changed, this, &JournalEntryDialog::refresh);
     connect(&m_entries, &JournalEntriesModel::posted, m_dialog, &kit::Dialog::close);
@@ -140,8 +141,9 @@ void JournalEntryDialog::rebuildLines()
                     m_draft.setAccount(i, account);
             }
         });
-        connect(row.debit, &QLineEdit::textEdited, this, [this, i](const QString &text) { m_draft.setDebit(i, text); });
-        connect(row.credit, &QLineEdit::textEdited, this,
+        connect(row.debit, &QLineEdit::textChanged, this,
+                [this, i](const QString &text) { m_draft.setDebit(i, text); });
+        connect(row.credit, &QLineEdit::textChanged, this,
                 [this, i](const QString &text) { m_draft.setCredit(i, text); });
         connect(row.remove, &QPushButton::clicked, this, [this, i] { m_draft.removeLine(i); });
         m_grid->addWidget(row.account, i + 1, 0);

@@ -1,5 +1,6 @@
 #include "identity/settings/BackupsTab.h"
 
+#include "core/controls/FollowText.h"
 #include "identity/settings/BackupsTabModel.h"
 #include "kit/dialog/Dialog.h"
 #include "kit/widgets/Controls.h"
@@ -73,7 +74,7 @@ void BackupsTab::buildRestoreDialog()
     kit::addField(m_restore->body(), QStringLiteral("Type the organization name to confirm"), m_typedName);
     m_restoreCancel = m_restore->addButton(QStringLiteral("Cancel"), QStringLiteral("ghost"));
     m_restoreConfirm = m_restore->addButton(QStringLiteral("Yes, restore & overwrite"), QStringLiteral("danger"));
-    connect(m_typedName, &QLineEdit::textEdited, &m_model, &BackupsTabModel::setTypedName);
+    core::followText(m_typedName, &m_model, &BackupsTabModel::setTypedName);
     connect(m_typedName, &QLineEdit::returnPressed, &m_model, &BackupsTabModel::restore);
     connect(m_restoreCancel, &QPushButton::clicked, &m_model, &BackupsTabModel::closeRestore);
     connect(m_restoreConfirm, &QPushButton::clicked, &m_model, &BackupsTabModel::restore);

@@ -2,6 +2,7 @@
 
 #include "common/rights/RoleRules.h"
 #include "core/controls/CustomSelect.h"
+#include "core/controls/FollowText.h"
 #include "core/date/Dates.h"
 #include "identity/settings/MembersModel.h"
 #include "identity/settings/OrganizationSettingsModel.h"
@@ -119,7 +120,7 @@ MembersTab::MembersTab(MembersModel &model, QWidget *parent)
     column->addWidget(m_invitations);
     column->addStretch();
 
-    connect(m_email, &QLineEdit::textEdited, &m_model, &MembersModel::setInviteEmail);
+    core::followText(m_email, &m_model, &MembersModel::setInviteEmail);
     connect(m_email, &QLineEdit::returnPressed, &m_model, &MembersModel::sendInvite);
     connect(m_role, &core::CustomSelect::changed, &m_model, &MembersModel::setInviteRole);
     connect(m_send, &QPushButton::clicked, &m_model, &MembersModel::sendInvite);

@@ -128,7 +128,7 @@ RolesTab::RolesTab(RolesTabModel &model, QWidget *parent)
     column->addWidget(access);
     column->addStretch();
 
-    connect(m_newRole, &QLineEdit::textEdited, &m_model, [this](const QString &text) {
+    connect(m_newRole, &QLineEdit::textChanged, &m_model, [this](const QString &text) {
         m_model.setNewRole(text);
         m_addRole->setEnabled(!text.trimmed().isEmpty() && !m_model.roleBusy());
     });

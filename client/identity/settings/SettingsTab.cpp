@@ -1,5 +1,6 @@
 #include "identity/settings/SettingsTab.h"
 
+#include "core/controls/FollowText.h"
 #include "identity/settings/OrganizationSettingsModel.h"
 #include "identity/settings/SettingsTabModel.h"
 #include "kit/widgets/Controls.h"
@@ -266,7 +267,7 @@ Card *SettingsTab::buildSalutations(QWidget *page)
     row->addWidget(m_addSalutation);
     row->addStretch();
     body->addLayout(row);
-    connect(m_newSalutation, &QLineEdit::textEdited, &m_model, &SettingsTabModel::setNewSalutation);
+    core::followText(m_newSalutation, &m_model, &SettingsTabModel::setNewSalutation);
     connect(m_newSalutation, &QLineEdit::returnPressed, &m_model, &SettingsTabModel::addSalutation);
     connect(m_addSalutation, &QPushButton::clicked, &m_model, &SettingsTabModel::addSalutation);
     return m_salutationsCard;
