@@ -442,6 +442,12 @@ const std::vector<Migration> &migrations()
                   decided_at BIGINT NOT NULL,
                   PRIMARY KEY (org_id, request_id, step, user_key)))",
          }},
+        // The stock summary reads every balance an organization holds: with the
+        // quantity in the index the read never visits the table.
+        {80,
+         {
+             "CREATE INDEX stock_balances_held ON stock_balances(org_id, item_id, warehouse_id, quantity_milli)",
+         }},
     };
     return list;
 }
