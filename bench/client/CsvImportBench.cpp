@@ -31,14 +31,14 @@ QString makeFile(int rows)
 }
 
 // The first import of a process, as a user's first file: one parse, before any
-// other case has run. Most of its time is fresh memory being mapped in (the text
-// as UTF-16 and every cell), which later parses reuse. Run it in new processes:
+// other case has run, from the file's bytes as the dialog reads them. Most of its
+// time is fresh memory being mapped in, which later parses reuse. Run it in new processes:
 //   for i in $(seq 10); do build/bench/bench_csv_import --benchmark_filter=First; done
 void BM_FirstParseInProcess(benchmark::State &state)
 {
     const QByteArray bytes = makeFile(100000).toUtf8();
     for (auto _ : state) {
-        CsvMapping m = mapCsv(QString::fromUtf8(bytes), kFields);
+        CsvMapping m = mapCsvUtf8(bytes, kFields);
         benchmark::DoNotOptimize(m);
     }
 }
@@ -49,7 +49,7 @@ void BM_ParseAndMap100kRows(benchmark::State &state)
     // From the file's bytes, as the dialog reads it.
     const QByteArray bytes = makeFile(100000).toUtf8();
     for (auto _ : state) {
-        CsvMapping m = mapCsv(QString::fromUtf8(bytes), kFields);
+        CsvMapping m = mapCsvUtf8(bytes, kFields);
         benchmark::DoNotOptimize(m);
     }
     state.counters["MB"] = double(bytes.size()) / 1e6;

@@ -15,5 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const CsvMapping mapping = mapCsv(text, fields);
     if (mapping.error.isEmpty())
         mapping.toJson(fields);
+    // A file is read from its bytes; it must map exactly as its decoded text.
+    const CsvMapping fromBytes =
+        mapCsvUtf8(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)), fields);
+    if (fromBytes.mapped != mapping.mapped || fromBytes.lines != mapping.lines || fromBytes.error != mapping.error)
+        __builtin_trap();
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QJsonArray>
 #include <QList>
 #include <QString>
@@ -39,6 +40,8 @@ struct CsvMapping {
 
 // Parses `text` and maps its columns to `fields` by header name.
 CsvMapping mapCsv(QStringView text, const QList<ImportField> &fields);
+// The same straight from a file's UTF-8 bytes, without a UTF-16 copy of the whole file.
+CsvMapping mapCsvUtf8(QByteArrayView text, const QList<ImportField> &fields);
 
 // The template file: its name and its one line of labels.
 struct CsvTemplate {

@@ -55,12 +55,11 @@ void CsvImportModel::chooseFile(const QString &name, const QByteArray &content)
     m_fileName = name;
     m_hasResult = false;
     m_errors.clear();
-    const QString text = QString::fromUtf8(content);
     // Files written by spreadsheets (and by this program) start with a byte-order mark.
-    QStringView body(text);
-    if (body.startsWith(QChar(0xFEFF)))
-        body = body.mid(1);
-    m_mapping = mapCsv(body, m_target.fields);
+    QByteArrayView body(content);
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body = body.sliced(3);
+    m_mapping = mapCsvUtf8(body, m_target.fields);
     for (QStringList &row : m_mapping.mapped) {
         for (QString &value : row) {
             if (value.startsWith(QLatin1Char('\'')))

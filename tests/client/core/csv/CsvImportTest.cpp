@@ -30,18 +30,17 @@ TEST_P(ReadCsvRows, SplitsCellsAndRows)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadCsvRows,
-    testing::Values(
-        ReadCase{"comma inside quotes", "a,\"Unit 5, Block B\"\n", {{"a", "Unit 5, Block B"}}},
-        ReadCase{"doubled quotes", "\"He said \"\"hi\"\"\"\n", {{"He said \"hi\""}}},
-        ReadCase{"CR LF like LF", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
-        ReadCase{"lone CR like LF", "a,b\rc,d", {{"a", "b"}, {"c", "d"}}},
-        ReadCase{"line break kept inside quotes", "\"x\r\ny\",z\n", {{"x\ny", "z"}}},
-        ReadCase{"quote starting mid-field", "ab\"c,d\"e,f\n", {{"abc,de", "f"}}},
-        ReadCase{"last row without line break", "a,b\nc", {{"a", "b"}, {"c"}}},
-        ReadCase{"trailing empty field closes the row", "a,\n", {{"a", ""}}},
-        ReadCase{"blank rows dropped", "a\n\n ,  \n\nb\n", {{"a"}, {"b"}}},
-        ReadCase{"unterminated quote keeps the rest", "\"abc,\ndef", {{"abc,\ndef"}}},
-        ReadCase{"empty text", "", {}}),
+    testing::Values(ReadCase{"comma inside quotes", "a,\"Unit 5, Block B\"\n", {{"a", "Unit 5, Block B"}}},
+                    ReadCase{"doubled quotes", "\"He said \"\"hi\"\"\"\n", {{"He said \"hi\""}}},
+                    ReadCase{"CR LF like LF", "a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+                    ReadCase{"lone CR like LF", "a,b\rc,d", {{"a", "b"}, {"c", "d"}}},
+                    ReadCase{"line break kept inside quotes", "\"x\r\ny\",z\n", {{"x\ny", "z"}}},
+                    ReadCase{"quote starting mid-field", "ab\"c,d\"e,f\n", {{"abc,de", "f"}}},
+                    ReadCase{"last row without line break", "a,b\nc", {{"a", "b"}, {"c"}}},
+                    ReadCase{"trailing empty field closes the row", "a,\n", {{"a", ""}}},
+                    ReadCase{"blank rows dropped", "a\n\n ,  \n\nb\n", {{"a"}, {"b"}}},
+                    ReadCase{"unterminated quote keeps the rest", "\"abc,\ndef", {{"abc,\ndef"}}},
+                    ReadCase{"empty text", "", {}}),
     [](const auto &param) {
         std::string n = param.param.name;
         for (char &c : n)
@@ -101,6 +100,34 @@ TEST(MapCsv, ReportsEmptyFilesAndUnknownHeaders)
     EXPECT_TRUE(headerOnly.error.isEmpty());
     EXPECT_EQ(headerOnly.total, 0);
     EXPECT_TRUE(headerOnly.mapped.isEmpty());
+}
+
+// A chosen file is read from its bytes; it must map exactly as its decoded text does.
+TEST(MapCsv, AFilesBytesMapAsItsText)
+{
+    const QList<QByteArray> files{
+        "name,sku,price\r\nPen,P1,10\r\n",
+        "name,sku\n\"Unit 5, Block B\",\"He said \"\"hi\"\"\"\nab\"c,d\"e,f\n",
+        "name,sku\r\"x\r\ny\",z\r\"a\rb\"\n\"unterminated,\ndef",
+        "name,sku\n\n ,  \n\xC2\xA0,\xE3\x80\x80\nInk,\xF0\x9F\x98\x80\n\xE2\x80\x8B,x\n",
+        "name ,\xD8\xA7\xD9\x84\xD8\xA7\xD8\xB3\xD9\x85\n\xD8\xAF\xD8\xA8\xD9\x8A,1\n",
+        "name,sku\nbad \xC3,\xFF\xFE\n\"broken \xE2\x82\",P\xC3\n",
+        "name,sku\nstray \xC2\"\x80 bytes\",x\n",
+        "\xEF\xBB\xBF\xC2\xA0\n",
+        "",
+    };
+    for (const QByteArray &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const CsvMapping bytes = mapCsvUtf8(file, kItemFields);
+        const CsvMapping text = mapCsv(QString::fromUtf8(file), kItemFields);
+        EXPECT_EQ(bytes.error, text.error);
+        EXPECT_EQ(bytes.fieldOfColumn, text.fieldOfColumn);
+        EXPECT_EQ(bytes.recognised, text.recognised);
+        EXPECT_EQ(bytes.mapped, text.mapped);
+        EXPECT_EQ(bytes.lines, text.lines);
+        EXPECT_EQ(bytes.skipped, text.skipped);
+        EXPECT_EQ(bytes.total, text.total);
+    }
 }
 
 TEST(ImportTemplate, NamesTheFileByPayloadKey)
