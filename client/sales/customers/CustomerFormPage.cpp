@@ -235,7 +235,7 @@ QLineEdit *CustomerFormPage::textInput(const QString &key, const QString &label,
 {
     auto *input = kit::makeInput(label, placeholder, parent);
     m_inputs.insert(key, input);
-    connect(input, &QLineEdit::textEdited, m_model, [this, key](const QString &text) { m_model->setText(key, text); });
+    connect(input, &QLineEdit::textChanged, m_model, [this, key](const QString &text) { m_model->setText(key, text); });
     return input;
 }
 
