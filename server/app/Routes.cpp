@@ -26,6 +26,7 @@
 #include "server/orgs/OrgImages.h"
 #include "server/orgs/OrganizationHandlers.h"
 #include "server/orgs/SettingsHandlers.h"
+#include "server/render/InvoiceAttachment.h"
 #include "server/render/PrintHandlers.h"
 #include "server/render/PublicDocuments.h"
 #include "server/render/PublicLinks.h"
@@ -209,10 +210,11 @@ void addRoutes(net::Router &router)
     router.add({"PATCH", "/api/invoices/:id/status", sales::changeInvoiceStatus, Access::Org});
     router.add({"PATCH", "/api/invoices/:id/void", sales::voidInvoice, Access::Org});
     router.add({"POST", "/api/invoices/:id/finalize", sales::finalizeProforma, Access::Org});
-    router.add({"POST", "/api/invoices/:id/send", sales::sendInvoice, Access::Org});
+    router.add({"POST", "/api/invoices/:id/send", sales::sendInvoice(render::invoiceAttachment), Access::Org});
     router.add({"POST", "/api/invoices/:id/send-reminder", sales::sendReminder, Access::Org});
     router.add({"GET", "/api/invoices/:id/history", sales::invoiceHistory, Access::Org});
     router.add({"POST", "/api/invoices/:id/mail/:mailId/retry", sales::retryInvoiceMail, Access::Org});
+    router.add({"GET", "/api/invoices/:id/public-link", sales::invoiceLink, Access::Org});
     router.add({"POST", "/api/invoices/:id/public-link", sales::shareInvoice, Access::Org});
     router.add({"DELETE", "/api/invoices/:id/public-link", sales::revokeInvoiceLink, Access::Org});
     desk->add("invoice", sales::heldInvoices());

@@ -27,10 +27,11 @@ struct Config {
     std::filesystem::path mailFolder;
     int mailPerOrganizationHour = 200;
     std::string publicSiteUrl = "https://tamarel.ae";
-    std::string publicViewerUrl = "https://view.tamarel.ae";
+    // Where customers reach this server, e.g. https://erp.example.ae; empty: no public links.
+    std::string publicUrl;
     bool otp = true;
-    bool scheduledBackups = true;        // the daily backup of every organization
-    unsigned threads = 0;                // 0: one per hardware thread
+    bool scheduledBackups = true;         // the daily backup of every organization
+    unsigned threads = 0;                 // 0: one per hardware thread
     unsigned connectionsPerAddress = 256; // 0: no limit; loopback callers are not counted
 };
 

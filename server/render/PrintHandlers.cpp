@@ -31,14 +31,19 @@ net::Handler printedFile(const PrintedKind &kind, Disposition disposition)
     };
 }
 
-net::HttpResponse pdfResponse(QByteArray pdf, const std::string &prefix, const QString &number, Disposition disposition)
+std::string pdfFileName(const std::string &prefix, const QString &number)
 {
     std::string name = prefix + "-";
     for (const QChar c : number) {
         const bool safe = c.isLetterOrNumber() && c.unicode() < 128;
         name += safe || c == '-' || c == '_' || c == '.' ? static_cast<char>(c.unicode()) : '_';
     }
-    name += ".pdf";
+    return name + ".pdf";
+}
+
+net::HttpResponse pdfResponse(QByteArray pdf, const std::string &prefix, const QString &number, Disposition disposition)
+{
+    const auto name = pdfFileName(prefix, number);
     net::HttpResponse response;
     response.body = pdf.toStdString();
     response.contentType = "application/pdf";

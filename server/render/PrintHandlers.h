@@ -16,6 +16,9 @@ enum class Disposition { Inline, Attachment };
 // the record's PDF for members who may view it.
 net::Handler printedFile(const PrintedKind &kind, Disposition disposition);
 
+// `<prefix>-<number>.pdf`, the number cut to safe characters.
+std::string pdfFileName(const std::string &prefix, const QString &number);
+
 // A PDF answer named `<prefix>-<number>.pdf`, the name cut to safe characters.
 net::HttpResponse pdfResponse(QByteArray pdf, const std::string &prefix, const QString &number,
                               Disposition disposition);

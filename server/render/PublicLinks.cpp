@@ -5,6 +5,7 @@
 #include "server/core/Config.h"
 #include "server/core/Encoding.h"
 #include "server/core/Json.h"
+#include "server/core/PublicLink.h"
 #include "server/net/Context.h"
 #include "server/net/Hub.h"
 #include "server/net/Reply.h"
@@ -47,11 +48,12 @@ QJsonObject changeLink(net::Context &context, const resources::Resource &resourc
 net::Handler sharePublicLink(std::shared_ptr<const resources::Resource> resource, const PublicKind &kind)
 {
     return [resource, &kind](net::Context &context) {
+        const auto &config = context.services().config;
+        requirePublicAddress(config);
         const auto record = changeLink(context, *resource, qs(randomToken()));
         const auto token = record.value(QLatin1String(kTokenField)).toString();
-        const auto url = qs(context.services().config.publicViewerUrl) + '/' + qs(kind.printed.filePrefix) +
-                         QStringLiteral("/public/") + token;
-        return net::ok(QJsonObject{{QLatin1String(kTokenField), token}, {"url", url}}, "Public link created");
+        const auto url = publicLink(config, kind.printed.filePrefix, ss(token));
+        return net::ok(QJsonObject{{QLatin1String(kTokenField), token}, {"url", qs(url)}}, "Public link created");
     };
 }
 

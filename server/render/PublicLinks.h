@@ -16,7 +16,8 @@ namespace tamarel::server::render {
 // the service's alone: 256 random bits, replaced by each share, gone when revoked.
 
 // POST /api/<segment>/:id/public-link: a new token for members who may edit the
-// record; answers `publicToken` and the viewer's `url`.
+// record; answers `publicToken` and its `url`. Refused (422) when the service has
+// no public address, before any token changes.
 net::Handler sharePublicLink(std::shared_ptr<const resources::Resource> resource, const PublicKind &kind);
 // DELETE /api/<segment>/:id/public-link
 net::Handler revokePublicLink(std::shared_ptr<const resources::Resource> resource);

@@ -5,6 +5,7 @@
 #include "server/core/Clock.h"
 #include "server/core/Config.h"
 #include "server/core/Json.h"
+#include "server/core/PublicLink.h"
 #include "server/documents/DocumentRoutes.h"
 #include "server/finance/ExchangeRates.h"
 #include "server/mail/MailOutbox.h"
@@ -122,13 +123,17 @@ std::vector<mail::MailState> mailOfInvoice(net::Context &context)
         [&](store::Session &session) { return mail::mailAbout(session, context.orgId(), context.param("id")); });
 }
 
-// Puts the invoice's mail in the outbox in the caller's transaction.
+// Puts the invoice's mail in the outbox in the caller's transaction, with its
+// public link when customers can reach this service.
 void queueInvoiceMail(net::Context &context, store::Session &session, InvoiceMailKind kind, const QJsonObject &invoice,
-                      const std::string &recipient)
+                      const std::string &recipient, std::vector<mail::MailAttachment> attachments = {})
 {
-    context.services().mailer.queue(session,
-                                    invoiceMail(kind, invoice, recipient, context.services().config.publicViewerUrl),
-                                    {{}, context.orgId(), context.param("id"), {}});
+    const auto &config = context.services().config;
+    const auto token = text(invoice, "publicToken");
+    const auto link = hasPublicAddress(config) && !token.empty() ? publicLink(config, "invoice", token) : std::string();
+    auto message = invoiceMail(kind, invoice, recipient, link);
+    message.attachments = std::move(attachments);
+    context.services().mailer.queue(session, message, {{}, context.orgId(), context.param("id"), {}});
 }
 
 } // namespace
@@ -318,38 +323,41 @@ net::HttpResponse finalizeProforma(net::Context &context)
     return net::created(shown(invoice, today(context)), number + " created — proforma finalized");
 }
 
-net::HttpResponse sendInvoice(net::Context &context)
+net::Handler sendInvoice(InvoicePdf pdfOf)
 {
-    context.services().mailer.requireConfigured();
-    const auto toEmail = optionalString(context.body(), "toEmail");
-    std::string recipient;
-    bool issued = false;
-    const auto record =
-        changeInvoice(context, Action::Edit, [&](store::Session &session, const Actor &actor, QJsonObject &invoice) {
-            const auto status = text(invoice, "status");
-            if (status == "void") {
-                throw ApiError::unprocessable("A void invoice cannot be sent");
-            }
-            recipient = recipientOf(session, actor, invoice, toEmail);
-            // What reaches the customer is issued: a draft sent is booked first.
-            if (status == "draft") {
-                prepare(session, actor, invoice);
-                issue(session, actor, invoice);
-                issued = true;
-            }
-            if (text(invoice, "publicToken").empty()) {
-                sharePublicly(invoice);
-            }
-            invoice.insert("sentAt", qs(isoTime(actor.now)));
-            invoice.insert("sentTo", qs(recipient));
-            queueInvoiceMail(context, session, InvoiceMailKind::Invoice, invoice, recipient);
-        });
-    context.services().mailer.dispatch();
-    announce(context, issued);
-    const auto shownRecord = withMailStatus(shown(record, today(context)), mailOfInvoice(context));
-    // Said as it is: handed to the mail server, or waiting in the outbox.
-    const auto status = ss(shownRecord.value("mailStatus").toString());
-    return net::ok(shownRecord, status == "Sent" ? "Invoice sent successfully" : "Invoice queued for sending");
+    return [pdfOf = std::move(pdfOf)](net::Context &context) {
+        context.services().mailer.requireConfigured();
+        const auto toEmail = optionalString(context.body(), "toEmail");
+        std::string recipient;
+        bool issued = false;
+        const auto record = changeInvoice(context, Action::Edit,
+                                          [&](store::Session &session, const Actor &actor, QJsonObject &invoice) {
+                                              const auto status = text(invoice, "status");
+                                              if (status == "void") {
+                                                  throw ApiError::unprocessable("A void invoice cannot be sent");
+                                              }
+                                              recipient = recipientOf(session, actor, invoice, toEmail);
+                                              // What reaches the customer is issued: a draft sent is booked first.
+                                              if (status == "draft") {
+                                                  prepare(session, actor, invoice);
+                                                  issue(session, actor, invoice);
+                                                  issued = true;
+                                              }
+                                              if (text(invoice, "publicToken").empty()) {
+                                                  sharePublicly(invoice);
+                                              }
+                                              invoice.insert("sentAt", qs(isoTime(actor.now)));
+                                              invoice.insert("sentTo", qs(recipient));
+                                              queueInvoiceMail(context, session, InvoiceMailKind::Invoice, invoice,
+                                                               recipient, {pdfOf(session, actor.orgId, invoice)});
+                                          });
+        context.services().mailer.dispatch();
+        announce(context, issued);
+        const auto shownRecord = withMailStatus(shown(record, today(context)), mailOfInvoice(context));
+        // Said as it is: handed to the mail server, or waiting in the outbox.
+        const auto status = ss(shownRecord.value("mailStatus").toString());
+        return net::ok(shownRecord, status == "Sent" ? "Invoice sent successfully" : "Invoice queued for sending");
+    };
 }
 
 net::HttpResponse sendReminder(net::Context &context)
@@ -451,6 +459,8 @@ net::HttpResponse invoiceHistory(net::Context &context)
 
 net::HttpResponse shareInvoice(net::Context &context)
 {
+    const auto &config = context.services().config;
+    requirePublicAddress(config);
     const auto record = changeInvoice(context, Action::Edit, [](store::Session &, const Actor &, QJsonObject &invoice) {
         const auto status = text(invoice, "status");
         if (status == "draft" || status == "void") {
@@ -460,9 +470,24 @@ net::HttpResponse shareInvoice(net::Context &context)
     });
     announce(context, false);
     const auto token = record.value("publicToken").toString();
-    return net::ok(QJsonObject{{"publicToken", token},
-                               {"url", qs(context.services().config.publicViewerUrl) + "/invoice/public/" + token}},
+    return net::ok(QJsonObject{{"publicToken", token}, {"url", qs(publicLink(config, "invoice", ss(token)))}},
                    "Public link created");
+}
+
+net::HttpResponse invoiceLink(net::Context &context)
+{
+    const auto &config = context.services().config;
+    requirePublicAddress(config);
+    const auto record = context.services().db.read([&](store::Session &session) {
+        auto stored = loadInvoice(session, context.orgId(), context.param("id"));
+        requireOn(context, Action::View, stored.record);
+        return stored.record;
+    });
+    const auto token = text(record, "publicToken");
+    if (token.empty()) {
+        throw ApiError::notFound("This invoice has no public link");
+    }
+    return net::ok(QJsonObject{{"publicToken", qs(token)}, {"url", qs(publicLink(config, "invoice", token))}});
 }
 
 net::HttpResponse revokeInvoiceLink(net::Context &context)

@@ -1,7 +1,15 @@
 #pragma once
 
 #include "server/approvals/Desk.h"
+#include "server/mail/MailMessage.h"
 #include "server/net/Http.h"
+#include "server/net/Router.h"
+#include "server/store/Session.h"
+
+#include <QJsonObject>
+
+#include <functional>
+#include <string>
 
 namespace tamarel::server::net {
 class Context;
@@ -21,12 +29,20 @@ approvals::Runner heldInvoices();
 net::HttpResponse changeInvoiceStatus(net::Context &context);
 net::HttpResponse voidInvoice(net::Context &context);      // PATCH /api/invoices/:id/void {reason}
 net::HttpResponse finalizeProforma(net::Context &context); // POST /api/invoices/:id/finalize
-net::HttpResponse sendInvoice(net::Context &context);      // POST /api/invoices/:id/send {toEmail}
-net::HttpResponse sendReminder(net::Context &context);     // POST /api/invoices/:id/send-reminder {toEmail}
+// The invoice's PDF for its e-mail, drawn in the transaction that sends it.
+using InvoicePdf =
+    std::function<mail::MailAttachment(store::Session &, const std::string &orgId, const QJsonObject &invoice)>;
+// POST /api/invoices/:id/send {toEmail}: the e-mail carries the PDF, and the
+// public link when the service has a public address.
+net::Handler sendInvoice(InvoicePdf pdfOf);
+net::HttpResponse sendReminder(net::Context &context); // POST /api/invoices/:id/send-reminder {toEmail}
 // GET /api/invoices/:id/history: `data`, entries {action, timestamp, user, note}, oldest first.
 net::HttpResponse invoiceHistory(net::Context &context);
-net::HttpResponse retryInvoiceMail(net::Context &context);  // POST /api/invoices/:id/mail/:mailId/retry
-net::HttpResponse shareInvoice(net::Context &context);      // POST /api/invoices/:id/public-link: a new token
+net::HttpResponse retryInvoiceMail(net::Context &context); // POST /api/invoices/:id/mail/:mailId/retry
+net::HttpResponse shareInvoice(net::Context &context);     // POST /api/invoices/:id/public-link: a new token
+// GET /api/invoices/:id/public-link: the current link, {publicToken, url}; links already
+// sent keep working, unlike a new token. 422 without a public address, 404 without a token.
+net::HttpResponse invoiceLink(net::Context &context);
 net::HttpResponse revokeInvoiceLink(net::Context &context); // DELETE /api/invoices/:id/public-link
 
 } // namespace tamarel::server::sales

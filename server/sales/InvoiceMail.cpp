@@ -10,7 +10,7 @@
 namespace tamarel::server::sales {
 
 mail::MailMessage invoiceMail(InvoiceMailKind kind, const QJsonObject &invoice, const std::string &to,
-                              const std::string &publicViewerUrl)
+                              const std::string &link)
 {
     const auto number = ss(invoice.value("invoiceNumber").toString());
     const auto company = ss(invoice.value("from").toObject().value("name").toString());
@@ -28,11 +28,10 @@ mail::MailMessage invoiceMail(InvoiceMailKind kind, const QJsonObject &invoice, 
         (reminder ? "Payment reminder: invoice " : "Invoice ") + number + (company.empty() ? "" : " from " + company);
     message.text = "Dear " + (customer.empty() ? std::string("customer") : customer) + ",\n\n" +
                    (reminder ? "This is a reminder that invoice " + number + " is due for payment.\n"
-                             : "Please find invoice " + number + " below.\n") +
+                             : "Please find invoice " + number + " attached.\n") +
                    "Amount due: " + amount + "\nDue date: " + ss(invoice.value("dueDate").toString()) + "\n";
-    const auto token = ss(invoice.value("publicToken").toString());
-    if (!token.empty()) {
-        message.text += "\nView and download it here:\n" + publicViewerUrl + "/invoice/public/" + token + "\n";
+    if (!link.empty()) {
+        message.text += "\nView and download it here:\n" + link + "\n";
     }
     message.text += "\nThank you for your business.\n" + company + "\n";
     return message;

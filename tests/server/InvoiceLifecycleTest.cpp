@@ -178,6 +178,9 @@ TEST_P(InvoiceLifecycle, SendingIssuesADraftAndMailsItsPublicLink)
     EXPECT_EQ(in("POST", "/api/invoices/" + draft.data("_id") + "/send", {{"toEmail", "a@b\r\nBcc: x@y"}}).status, 400);
 
     const auto first = sent.data("publicToken");
+    const auto current = in("GET", "/api/invoices/" + draft.data("_id") + "/public-link");
+    ASSERT_EQ(current.status, 200) << current.body;
+    EXPECT_EQ(current.data("url"), "https://erp.example.ae/invoice/public/" + first) << "the link already mailed";
     const auto rotated = in("POST", "/api/invoices/" + draft.data("_id") + "/public-link");
     ASSERT_EQ(rotated.status, 200) << rotated.body;
     EXPECT_NE(rotated.data("publicToken"), first);

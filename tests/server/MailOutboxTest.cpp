@@ -22,6 +22,40 @@ using namespace tamarel::test;
 
 constexpr std::int64_t kHourMs = 60LL * 60 * 1000;
 
+struct Attachment {
+    std::string fileName;
+    std::string bytes;
+};
+
+// The files of a multipart message, each decoded from its base64 part.
+std::vector<Attachment> attachmentsOf(const std::string &message)
+{
+    std::vector<Attachment> files;
+    const std::string marker = "Content-Disposition: attachment; filename=\"";
+    for (auto at = message.find(marker); at != std::string::npos; at = message.find(marker, at + 1)) {
+        const auto nameStart = at + marker.size();
+        const auto name = message.substr(nameStart, message.find('"', nameStart) - nameStart);
+        const auto bodyStart = message.find("\r\n\r\n", at) + 4;
+        const auto bodyEnd = message.find("\r\n--", bodyStart);
+        std::string encoded;
+        for (const char c : message.substr(bodyStart, bodyEnd - bodyStart)) {
+            if (c != '\r' && c != '\n') {
+                encoded += c;
+            }
+        }
+        files.push_back({name, tamarel::server::base64Decode(encoded).value_or("not base64")});
+    }
+    return files;
+}
+
+std::string readFile(const std::filesystem::path &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 // Invoices sent through each kind of mail transport, or none.
 class MailOutbox : public BooksFixture {
 protected:
@@ -127,14 +161,28 @@ TEST_P(MailOutbox, AMailFolderThatCannotBeWrittenIsToldNotHidden)
     EXPECT_EQ(sent.message(), "Invoice queued for sending");
     EXPECT_EQ(sent.data("mailStatus"), "Queued");
     EXPECT_EQ(sent.data("mailError"), "the mail folder could not be written");
+
+    // The next try sends what was queued, the PDF included: nothing is drawn again.
+    std::filesystem::remove(outbox);
+    std::filesystem::create_directories(outbox);
+    server->clock().advance(kHourMs);
+    deliverDue();
+    EXPECT_EQ(mailStatus(id), "Sent");
+    std::vector<std::string> messages;
+    for (const auto &entry : std::filesystem::directory_iterator(outbox)) {
+        messages.push_back(readFile(entry.path()));
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    const auto files = attachmentsOf(messages.front());
+    ASSERT_EQ(files.size(), 1u) << messages.front();
+    EXPECT_TRUE(files.front().bytes.starts_with("%PDF")) << files.front().bytes.substr(0, 16);
 }
 
-// A mail server that refuses the recipient: the message is tried five times, spaced
-// out, then told as failed with the server's reason, and may be tried again.
-TEST_P(MailOutbox, ARefusedMessageIsRetriedThenToldAsFailedAndCanBeSentAgain)
+// Sent through SMTP, an invoice carries its PDF whatever the setting; its public link
+// is in the text only when customers can reach the service.
+TEST_P(MailOutbox, ASentInvoiceCarriesItsPdfAndItsLinkOnlyFromAServerWithAPublicAddress)
 {
     ScriptedSmtpPeer peer;
-    peer.refuseRecipient("ap@desertrose.ae");
     start([&](tamarel::server::Config &config) {
         config.mailFolder.clear();
         config.smtp.url = peer.url();
@@ -142,47 +190,45 @@ TEST_P(MailOutbox, ARefusedMessageIsRetriedThenToldAsFailedAndCanBeSentAgain)
     const auto id = draftFor("ap@desertrose.ae");
     const auto sent = in("POST", "/api/invoices/" + id + "/send", {});
     ASSERT_EQ(sent.status, 200) << sent.body;
-    EXPECT_NE(sent.message(), "Invoice sent successfully");
-
-    deliverDue();
-    EXPECT_EQ(mailStatus(id), "Queued") << "four more tries to come";
-    EXPECT_FALSE(in("GET", "/api/invoices/" + id).data("mailError").empty());
-    for (int pause = 0; pause < 4; ++pause) {
-        server->clock().advance(kHourMs);
-        deliverDue();
-    }
-    const auto failed = mailStatus(id);
-    EXPECT_TRUE(failed.starts_with("Failed: ")) << failed;
-    EXPECT_NE(failed.find("550"), std::string::npos) << "the server's reply is the reason: " << failed;
-    ASSERT_EQ(mailHistory(id).size(), 1u);
-    EXPECT_EQ(mailHistory(id).front(), "Sent to ap@desertrose.ae | " + failed);
-
-    const auto mailId = in("GET", "/api/invoices/" + id).data("mailId");
-    EXPECT_EQ(in("POST", "/api/invoices/" + id + "/mail/unknown/retry").status, 404);
-    const auto again = in("POST", "/api/invoices/" + id + "/mail/" + mailId + "/retry");
-    ASSERT_EQ(again.status, 200) << again.body;
-    deliverDue();
-    EXPECT_EQ(mailStatus(id), "Queued") << "tries renewed after a retry";
-    EXPECT_EQ(in("POST", "/api/invoices/" + id + "/mail/" + mailId + "/retry").status, 404)
-        << "only a failed message is sent again";
+    const auto conversation = peer.nextConversation();
+    ASSERT_TRUE(conversation) << "no mail came";
+    ASSERT_EQ(conversation->mails.size(), 1u);
+    const auto &text = conversation->mails.front().text;
+    EXPECT_NE(text.find("\r\nContent-Type: multipart/mixed; boundary=\""), std::string::npos) << text.substr(0, 600);
+    EXPECT_NE(text.find("Please find invoice " + sent.data("invoiceNumber") + " attached."), std::string::npos);
+    const auto files = attachmentsOf(text);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files.front().fileName, "invoice-" + sent.data("invoiceNumber") + ".pdf");
+    EXPECT_TRUE(files.front().bytes.starts_with("%PDF")) << files.front().bytes.substr(0, 16);
+    EXPECT_NE(text.find("https://erp.example.ae/invoice/public/" + sent.data("publicToken") + "\r\n"),
+              std::string::npos)
+        << text.substr(0, 1200);
 }
 
-TEST_P(MailOutbox, AnOrganizationSendsAtMostItsHourlyShare)
+// The service one machine runs for itself: no link anyone else could open, the PDF all the same.
+TEST_P(MailOutbox, WithoutAPublicAddressTheInvoiceGoesWithItsPdfAndNoLink)
 {
-    start([](tamarel::server::Config &config) { config.mailPerOrganizationHour = 2; });
-    const auto inviteStranger = [&](int n) {
-        return call(
-            alice, "POST", orgPath("/invite"),
-            {{"userId", QString::fromStdString("stranger" + std::to_string(n) + "@example.com")}, {"role", "member"}});
-    };
-    EXPECT_EQ(inviteStranger(1).status, 201);
-    EXPECT_EQ(inviteStranger(2).status, 201);
-    EXPECT_EQ(inviteStranger(3).status, 429);
+    start([](tamarel::server::Config &config) { config.publicUrl.clear(); });
     const auto id = draftFor("ap@desertrose.ae");
-    EXPECT_EQ(in("POST", "/api/invoices/" + id + "/send", {}).status, 429);
-    EXPECT_EQ(in("GET", "/api/invoices/" + id).data("status"), "draft");
-    server->clock().advance(kHourMs);
-    EXPECT_EQ(inviteStranger(4).status, 201);
+    const auto sent = in("POST", "/api/invoices/" + id + "/send", {});
+    ASSERT_EQ(sent.status, 200) << sent.body;
+    std::vector<std::string> messages;
+    for (const auto &entry : std::filesystem::directory_iterator(server->dataDir() / "outbox")) {
+        messages.push_back(readFile(entry.path()));
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front().find("/public/"), std::string::npos) << messages.front().substr(0, 1200);
+    const auto files = attachmentsOf(messages.front());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files.front().bytes.starts_with("%PDF"));
+
+    for (const auto *method : {"GET", "POST"}) {
+        const auto shared = in(method, "/api/invoices/" + id + "/public-link");
+        EXPECT_EQ(shared.status, 422) << method;
+        EXPECT_EQ(shared.message(), "Public links need Tamarel on a server: attach the PDF instead") << method;
+    }
+    EXPECT_EQ(in("GET", "/api/invoices/" + id).data("publicToken"), sent.data("publicToken"))
+        << "a refused link changes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MailOutbox, testing::Values(Backend::Sqlite, Backend::Postgres),

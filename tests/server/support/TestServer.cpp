@@ -45,6 +45,8 @@ TestServer::TestServer(Backend backend, bool otp, const std::function<void(serve
     config.otp = otp;
     config.threads = 2;
     config.mailFolder = dataDir_ / "outbox";
+    // A team server's public address: links to shared documents start with it.
+    config.publicUrl = "https://erp.example.ae";
     // Tests run the daily backups themselves, at the times they choose.
     config.scheduledBackups = false;
     adjust(config);

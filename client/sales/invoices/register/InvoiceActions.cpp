@@ -119,6 +119,20 @@ void InvoiceActions::finalize(const QString &id, std::function<void(bool)> done)
                    });
 }
 
+void InvoiceActions::copyLink(const QString &id, std::function<void(const QString &)> copy)
+{
+    m_service.get(invoicePath(id) + QStringLiteral("/public-link"), m_context,
+                  [copy = std::move(copy)](const core::ServiceReply &reply) {
+                      const QString url = reply.data().toObject().value(u"url").toString();
+                      if (!reply.ok() || url.isEmpty()) {
+                          core::notify().error(reply.errorText(QStringLiteral("Could not get the invoice link")));
+                          return;
+                      }
+                      copy(url);
+                      core::notify().success(QStringLiteral("Invoice link copied to clipboard"));
+                  });
+}
+
 bool InvoiceActions::sendMany(const QList<const InvoiceRow *> &rows, std::function<void()> done)
 {
     QStringList ids;

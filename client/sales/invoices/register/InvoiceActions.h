@@ -31,6 +31,9 @@ public:
     // The sendable rows of a selection, one request each; one toast for all.
     // False when nothing in the selection can be sent.
     bool sendMany(const QList<const InvoiceRow *> &rows, std::function<void()> done);
+    // The invoice's public link as the service gives it, handed to `copy`; a
+    // service without a public address says so in the toast.
+    void copyLink(const QString &id, std::function<void(const QString &)> copy);
     void customerEmail(const QString &customerId, std::function<void(const QString &)> done);
     // The invoice PDF handed to `save` as "invoice-<number>.pdf"; when the
     // service does not give it, `openInBrowser` gets the same address.

@@ -26,7 +26,6 @@
 #include "sales/invoices/register/InvoiceDialogs.h"
 #include "sales/invoices/register/InvoiceListAnswer.h"
 #include "sales/invoices/register/InvoiceTable.h"
-#include "shell/config/AppConfig.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -269,14 +268,9 @@ void InvoiceRegisterScreen::runAction(DetailAction action)
     case DetailAction::ReturnItems:
         go(QStringLiteral("/Sales/CreditNotes"), {{"prefill", m_detailModel.creditNotePrefill()}});
         break;
-    case DetailAction::CopyLink: {
-        QString base = m_context.config.publicViewerUrl;
-        while (base.endsWith(u'/'))
-            base.chop(1);
-        QApplication::clipboard()->setText(base + QStringLiteral("/invoice/public/") + row.publicToken);
-        core::notify().success(QStringLiteral("Invoice link copied to clipboard"));
+    case DetailAction::CopyLink:
+        m_actions.copyLink(row.id, [](const QString &url) { QApplication::clipboard()->setText(url); });
         break;
-    }
     case DetailAction::Void:
         openVoidDialog(window(), this, row, m_actions, [this] {
             closeDetail();

@@ -267,6 +267,37 @@ TEST_F(InvoiceDetailTest, PdfIsSavedUnderTheInvoiceNumberOrOpenedInTheBrowser)
     EXPECT_TRUE(savedAs.isEmpty());
 }
 
+// The service one machine runs for itself has no address a customer could open.
+TEST_F(InvoiceDetailTest, CopyingTheLinkOfAnInvoiceOnOneMachineSaysToAttachThePdf)
+{
+    const InvoiceRow row = overdueInvoice(createCustomer(QStringLiteral("Desert Rose"), QStringLiteral("a@dr.ae")));
+    ASSERT_FALSE(row.publicToken.isEmpty());
+    QStringList copied;
+    m_actions.copyLink(row.id, [&](const QString &url) { copied << url; });
+    ASSERT_TRUE(waitUntil([&] { return !toasts().isEmpty(); }));
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("Public links need Tamarel on a server: attach the PDF instead")});
+    EXPECT_TRUE(copied.isEmpty());
+}
+
+TEST_F(InvoiceDetailTest, CopyingTheLinkTakesTheAddressTheServiceGives)
+{
+    LoopbackHttpServer peer;
+    peer.serve(
+        "/api/invoices/inv-1/public-link",
+        {200,
+         R"({"success": true, "data": {"publicToken": "t1", "url": "https://erp.desertrose.ae/invoice/public/t1"}})",
+         true,
+         {}});
+    core::ServiceClient scripted(m_auth, peer.url(""));
+    QObject screen;
+    sales::InvoiceActions actions(scripted, &screen);
+    QStringList copied;
+    actions.copyLink(QStringLiteral("inv-1"), [&](const QString &url) { copied << url; });
+    ASSERT_TRUE(waitUntil([&] { return !toasts().isEmpty(); }));
+    EXPECT_EQ(copied, QStringList{QStringLiteral("https://erp.desertrose.ae/invoice/public/t1")});
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("Invoice link copied to clipboard")});
+}
+
 TEST_F(InvoiceDetailTest, PanelClosesOnAClickBesideItAndKeepsItsTabWhenTheRegisterReloads)
 {
     const InvoiceRow row = overdueInvoice(createCustomer(QStringLiteral("Oasis Foods"), QStringLiteral("a@oasis.ae")));
