@@ -4,6 +4,7 @@
 #include "server/auth/Attempts.h"
 #include "server/auth/CodeMail.h"
 #include "server/auth/Credentials.h"
+#include "server/auth/FieldRefusal.h"
 #include "server/auth/OneTimeCodes.h"
 #include "server/auth/PasswordHasher.h"
 #include "server/auth/Throttle.h"
@@ -92,17 +93,17 @@ net::HttpResponse openSession(net::Context &context, const UserRecord &user, boo
 net::HttpResponse signUp(net::Context &context)
 {
     const auto &body = context.body();
-    const auto userId = trimmed(requiredString(body, "userId"));
-    const auto email = lowerCase(trimmed(requiredString(body, "email")));
-    const auto password = requiredString(body, "password");
+    const auto userId = trimmed(requiredField(body, "userId"));
+    const auto email = lowerCase(trimmed(requiredField(body, "email")));
+    const auto password = requiredField(body, "password");
     if (const auto problem = userIdProblem(userId); !problem.empty()) {
-        throw ApiError::invalidField("userId", problem);
+        refuseField("userId", problem);
     }
     if (const auto problem = emailProblem(email); !problem.empty()) {
-        throw ApiError::invalidField("email", problem);
+        refuseField("email", problem);
     }
     if (const auto problem = passwordProblem(password); !problem.empty()) {
-        throw ApiError::invalidField("password", problem);
+        refuseField("password", problem);
     }
     auto &s = services(context);
     if (!s.throttle.admit("signup-address:" + context.request().remoteAddress, kSignUps)) {
@@ -126,8 +127,8 @@ net::HttpResponse signUp(net::Context &context)
 net::HttpResponse signIn(net::Context &context)
 {
     const auto &body = context.body();
-    const auto login = trimmed(requiredString(body, "userId"));
-    const auto password = requiredString(body, "password");
+    const auto login = trimmed(requiredField(body, "userId"));
+    const auto password = requiredField(body, "password");
     const auto rememberMe = optionalBool(body, "rememberMe", false);
     const auto deviceId = optionalString(body, "deviceId").value_or("");
 
@@ -162,8 +163,8 @@ net::HttpResponse signIn(net::Context &context)
 net::HttpResponse verifyOtp(net::Context &context)
 {
     const auto &body = context.body();
-    const auto login = trimmed(requiredString(body, "userId"));
-    const auto code = trimmed(requiredString(body, "otp"));
+    const auto login = trimmed(requiredField(body, "userId"));
+    const auto code = trimmed(requiredField(body, "otp"));
     const auto rememberMe = optionalBool(body, "rememberMe", false);
     const auto deviceId = optionalString(body, "deviceId").value_or("");
     const auto attempt = enterAttempt(context, "code", userByLogin(context, login), login);
@@ -196,7 +197,7 @@ net::HttpResponse verifyOtp(net::Context &context)
 net::HttpResponse resendOtp(net::Context &context)
 {
     const auto &body = context.body();
-    const auto login = trimmed(requiredString(body, "userId"));
+    const auto login = trimmed(requiredField(body, "userId"));
     const auto deviceId = optionalString(body, "deviceId").value_or("");
     const auto user = userByLogin(context, login);
     enterAttempt(context, "code", user, login);
@@ -217,7 +218,7 @@ net::HttpResponse resendOtp(net::Context &context)
 
 net::HttpResponse forgotPassword(net::Context &context)
 {
-    const auto login = trimmed(requiredString(context.body(), "userId"));
+    const auto login = trimmed(requiredField(context.body(), "userId"));
     // Told before any account is looked at, so that the answer says nothing of one.
     services(context).mailer.requireConfigured();
     const auto user = userByLogin(context, login);
@@ -233,11 +234,11 @@ net::HttpResponse forgotPassword(net::Context &context)
 net::HttpResponse resetPassword(net::Context &context)
 {
     const auto &body = context.body();
-    const auto login = trimmed(requiredString(body, "userId"));
-    const auto code = trimmed(requiredString(body, "otp"));
-    const auto newPassword = requiredString(body, "newPassword");
+    const auto login = trimmed(requiredField(body, "userId"));
+    const auto code = trimmed(requiredField(body, "otp"));
+    const auto newPassword = requiredField(body, "newPassword");
     if (const auto problem = passwordProblem(newPassword); !problem.empty()) {
-        throw ApiError::invalidField("newPassword", problem);
+        refuseField("newPassword", problem);
     }
     const auto attempt = enterAttempt(context, "code", userByLogin(context, login), login);
 
@@ -277,10 +278,10 @@ net::HttpResponse signOut(net::Context &context)
 net::HttpResponse changePassword(net::Context &context)
 {
     const auto &body = context.body();
-    const auto current = requiredString(body, "currentPassword");
-    const auto newPassword = requiredString(body, "newPassword");
+    const auto current = requiredField(body, "currentPassword");
+    const auto newPassword = requiredField(body, "newPassword");
     if (const auto problem = passwordProblem(newPassword); !problem.empty()) {
-        throw ApiError::invalidField("newPassword", problem);
+        refuseField("newPassword", problem);
     }
     auto &s = services(context);
     const auto &principal = context.user();
@@ -288,7 +289,7 @@ net::HttpResponse changePassword(net::Context &context)
     const auto attempt = enterAttempt(context, "signin", user, principal.userId);
     if (!user || !s.passwords.verify(user->passwordHash, current)) {
         countFailure(context, attempt);
-        throw ApiError::invalidField("currentPassword", "is not your current password");
+        refuseLabelled("currentPassword", "is wrong");
     }
     countSuccess(context, attempt);
     const auto hash = s.passwords.hash(newPassword);

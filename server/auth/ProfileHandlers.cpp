@@ -4,6 +4,7 @@
 #include "server/auth/Attempts.h"
 #include "server/auth/CodeMail.h"
 #include "server/auth/Credentials.h"
+#include "server/auth/FieldRefusal.h"
 #include "server/auth/OneTimeCodes.h"
 #include "server/auth/PasswordHasher.h"
 #include "server/auth/TokenSigner.h"
@@ -62,7 +63,7 @@ net::HttpResponse updateProfile(net::Context &context)
     const auto email = lowerCase(trimmed(optionalString(body, "email").value_or("")));
     if (!email.empty()) {
         if (const auto problem = emailProblem(email); !problem.empty()) {
-            throw ApiError::invalidField("email", problem);
+            refuseField("email", problem);
         }
     }
     auto &s = context.services();
@@ -72,12 +73,12 @@ net::HttpResponse updateProfile(net::Context &context)
     }
     const auto password = optionalString(body, "currentPassword").value_or("");
     if (password.empty()) {
-        throw ApiError::invalidField("currentPassword", "is required to change the login email");
+        refuseLabelled("currentPassword", "is required to change the login email");
     }
     const auto attempt = enterAttempt(context, "signin", user, user.userId);
     if (!s.passwords.verify(user.passwordHash, password)) {
         countFailure(context, attempt);
-        throw ApiError::invalidField("currentPassword", "is not your current password");
+        refuseLabelled("currentPassword", "is wrong");
     }
     countSuccess(context, attempt);
     if (email.empty()) {
@@ -105,8 +106,8 @@ net::HttpResponse updateProfile(net::Context &context)
 net::HttpResponse confirmEmail(net::Context &context)
 {
     const auto &body = context.body();
-    const auto email = lowerCase(trimmed(requiredString(body, "email")));
-    const auto code = trimmed(requiredString(body, "otp"));
+    const auto email = lowerCase(trimmed(requiredField(body, "email")));
+    const auto code = trimmed(requiredField(body, "otp"));
     auto &s = context.services();
     const auto user = s.db.read([&](store::Session &session) { return signedInUser(session, context); });
     const auto attempt = enterAttempt(context, "code", user, user.userId);

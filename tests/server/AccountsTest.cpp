@@ -161,6 +161,37 @@ TEST_P(Accounts, WeakPasswordIsRefusedNamingTheField)
     EXPECT_EQ(reply.json.value("field").toString(), "password");
 }
 
+// A refusal reads as the sign-up screen labels its fields, never as their names on the wire.
+TEST_P(Accounts, SignUpRefusalsNameTheFieldInWords)
+{
+    struct Case {
+        QJsonObject body;
+        const char *field;
+        const char *message;
+    };
+    const Case cases[]{
+        {{{"userId", "ab"}, {"email", "ab@example.com"}, {"password", "Secret1!"}},
+         "userId",
+         "User ID must be 3 to 64 letters, digits, '.', '_' or '-'"},
+        {{{"userId", "no-mail"}, {"email", "no-mail.example.com"}, {"password", "Secret1!"}},
+         "email",
+         "Enter a valid email"},
+        {{{"userId", "weak-one"}, {"email", "weak@example.com"}, {"password", "secret1!"}},
+         "password",
+         "Password must be 6+ chars with uppercase, lowercase, number and a symbol"},
+        {{{"email", "nobody@example.com"}, {"password", "Secret1!"}}, "userId", "User ID is required"},
+        {{{"userId", "no-password"}, {"email", "np@example.com"}, {"password", ""}},
+         "password",
+         "Password is required"},
+    };
+    for (const auto &each : cases) {
+        const auto reply = server->client().send("POST", "/api/auth/signup", each.body);
+        EXPECT_EQ(reply.status, 400) << each.message;
+        EXPECT_EQ(reply.json.value("field").toString(), each.field);
+        EXPECT_EQ(reply.json.value("message").toString(), each.message);
+    }
+}
+
 TEST_P(Accounts, ForgotPasswordAnswersTheSameForUnknownIds)
 {
     const auto account = server->signUp();

@@ -14,6 +14,9 @@ struct PasswordRule {
 QList<PasswordRule> passwordRules(const QString &password);
 bool meetsPasswordRules(const QString &password);
 
+// The placeholder of every new-password field: what the rules want, in brief.
+inline const QString kPasswordRulesHint = QStringLiteral("6+ characters: A-Z, a-z, 0-9 and a symbol");
+
 inline const QString kPasswordRulesUnmet =
     QStringLiteral("Password must be 6+ chars with uppercase, lowercase, number and a symbol");
 

@@ -2,6 +2,7 @@
 #include "app/routes/RoutePattern.h"
 #include "core/controls/FollowText.h"
 
+#include "identity/account/PasswordRules.h"
 #include "identity/reset/PasswordResetModel.h"
 #include "identity/widgets/AuthPage.h"
 #include "identity/widgets/CodeInput.h"
@@ -102,7 +103,7 @@ QWidget *PasswordResetScreen::buildReset(QWidget *parent)
     auto *column = stepColumn(step, QStringLiteral("Reset your password"), m_sentText);
     m_code = new CodeInput(QStringLiteral("Verification Code"), step);
     addField(column, QStringLiteral("Verification Code"), m_code);
-    m_newPassword = new PasswordInput(QStringLiteral("New Password"), QStringLiteral("At least 6 characters"), step);
+    m_newPassword = new PasswordInput(QStringLiteral("New Password"), kPasswordRulesHint, step);
     addField(column, QStringLiteral("New Password"), m_newPassword);
     m_rules = new PasswordRulesList(step);
     column->addWidget(m_rules);

@@ -2,6 +2,7 @@
 #include "app/routes/RoutePattern.h"
 #include "core/controls/FollowText.h"
 
+#include "identity/account/PasswordRules.h"
 #include "identity/signup/SignUpModel.h"
 #include "identity/widgets/AuthPage.h"
 #include "identity/widgets/PasswordInput.h"
@@ -55,8 +56,7 @@ SignUpScreen::SignUpScreen(app::ClientContext &context, const QString &location,
     m_email->setText(m_model->email());
     m_email->setReadOnly(m_model->emailFromInvitation());
     addField(card, QStringLiteral("Email"), m_email, m_model->emailHint());
-    m_password = new PasswordInput(QStringLiteral("Password"),
-                                   QStringLiteral("6+ characters: A-Z, a-z, 0-9 and a symbol"), parentWidget);
+    m_password = new PasswordInput(QStringLiteral("Password"), kPasswordRulesHint, parentWidget);
     addField(card, QStringLiteral("Password"), m_password);
     m_rules = new PasswordRulesList(parentWidget);
     card->addWidget(m_rules);

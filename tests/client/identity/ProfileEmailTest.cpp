@@ -68,8 +68,8 @@ TEST_F(ProfileEmailTest, NewAddressTakesTheCurrentPasswordAndTheCodeMailedToIt)
 
     // Each refusal shows the service's own words and leaves the form as it was.
     const std::pair<QString, QString> refusals[]{
-        {QString(), QStringLiteral("currentPassword: is required to change the login email")},
-        {QStringLiteral("Wrong#Pass1"), QStringLiteral("currentPassword: is not your current password")},
+        {QString(), QStringLiteral("Current password is required to change the login email")},
+        {QStringLiteral("Wrong#Pass1"), QStringLiteral("Current password is wrong")},
     };
     for (const auto &[password, message] : refusals) {
         save(model, QStringLiteral(" Amira.Work@AlNoor.ae "), password);

@@ -86,6 +86,17 @@ TEST_F(IdentityTest, TakenUserIdReportsTheServiceMessageOnce)
     EXPECT_EQ(model.userId(), QStringLiteral("omar")); // kept as typed
 }
 
+TEST_F(IdentityTest, AUserIdTheServiceRefusesIsToldInTheScreensWords)
+{
+    SignUpModel model(context(), QStringLiteral("/Signup"), m_time.schedule());
+    model.setUserId(QStringLiteral("om ar"));
+    model.setEmail(QStringLiteral("omar@alnoor.ae"));
+    model.setPassword(kPassword);
+    model.submit();
+    ASSERT_TRUE(waitUntil([&] { return !model.busy(); }));
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("User ID must be 3 to 64 letters, digits, '.', '_' or '-'")});
+}
+
 TEST_F(IdentityTest, SignInHandsOverTheSessionAndFollowsOnlyAnInAppRedirect)
 {
     signUp(QStringLiteral("layla"), QStringLiteral("layla@alnoor.ae"), kPassword);

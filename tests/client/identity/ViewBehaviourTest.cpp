@@ -2,6 +2,7 @@
 // and every control is named by its words for screen readers.
 #include "IdentityFixture.h"
 
+#include "identity/reset/PasswordResetScreen.h"
 #include "identity/signin/SignInModel.h"
 #include "identity/signin/SignInScreen.h"
 #include "identity/signup/SignUpScreen.h"
@@ -104,6 +105,18 @@ TEST_F(IdentityTest, ControlsCarryTheirVisibleWordsAsNames)
     identity::SignUpScreen signUp(context(), QStringLiteral("/Signup"), m_time.schedule());
     expectNamedControls(&signUp);
     EXPECT_NE(fieldNamed(&signIn, QStringLiteral("Verification Code")), nullptr);
+}
+
+// Both places a new password is typed say what the service's rule wants.
+TEST_F(IdentityTest, NewPasswordFieldsSayWhatTheRuleWants)
+{
+    identity::SignUpScreen signUp(context(), QStringLiteral("/Signup"), m_time.schedule());
+    identity::PasswordResetScreen reset(context(), QStringLiteral("/forgot-password"), m_time.schedule());
+    for (QLineEdit *field :
+         {fieldNamed(&signUp, QStringLiteral("Password")), fieldNamed(&reset, QStringLiteral("New Password"))}) {
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->placeholderText(), QStringLiteral("6+ characters: A-Z, a-z, 0-9 and a symbol"));
+    }
 }
 
 } // namespace
