@@ -10,7 +10,7 @@ struct Kind {
 };
 
 constexpr Kind kKinds[]{
-    {"customer", "Customer", "/Sales/Customers/edit/{id}"},
+    {"customer", "Customer", "/Sales/Customers?id={id}"},
     {"item", "Item", "/Items/Items"},
     {"invoice", "Invoice", "/Sales/Invoices/{id}/print"},
     {"sales_order", "Sales Order", "/Sales/Salesorders/Newsalesorders/{id}"},

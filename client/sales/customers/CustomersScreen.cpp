@@ -48,9 +48,13 @@ const QList<std::pair<CustomerListModel::SortKey, QString>> kSortKeys{
 
 } // namespace
 
-CustomersScreen::CustomersScreen(app::ClientContext &context, const app::RouteMatch &)
+CustomersScreen::CustomersScreen(app::ClientContext &context, const app::RouteMatch &match)
     : CustomersScreen(context)
 {
+    // "?id=" opens that customer's workspace, as search does; it loads the record itself.
+    const QString id = match.queryValue(QStringLiteral("id"));
+    if (!id.isEmpty())
+        m_workspaceModel->open(QJsonObject{{QStringLiteral("_id"), id}});
 }
 
 CustomersScreen::CustomersScreen(app::ClientContext &context, QWidget *parent)

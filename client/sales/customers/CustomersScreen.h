@@ -29,7 +29,8 @@ class CustomerWorkspaceModel;
 
 // "/Sales/Customers": receivables figure, search with suggestions, status
 // pills, sorting, the paged table, import and export; the chosen customer's
-// workspace beside the list, or in its place on a narrow window.
+// workspace beside the list, or in its place on a narrow window. "?id=" in the
+// address opens that customer's workspace at once.
 class CustomersScreen : public QWidget {
     Q_OBJECT
 public:

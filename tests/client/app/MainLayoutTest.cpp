@@ -231,7 +231,7 @@ TEST_F(Frame, SearchAsksTheServiceAndOpensTheChosenRecord)
     EXPECT_EQ(request.path, "/api/search?q=gulf");
     EXPECT_EQ(request.headers.value("x-org-id"), "org-1");
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(path(), QStringLiteral("/Sales/Customers/edit/c-1"));
+    EXPECT_EQ(path(), QStringLiteral("/Sales/Customers?id=c-1"));
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_FALSE(layout.navBar()->searchBox()->list()->isVisible());
 }

@@ -128,7 +128,7 @@ TEST_P(SearchKinds, LabelAndTarget)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SearchKinds,
-                         testing::Values(KindCase{"customer", "Customer", "/Sales/Customers/edit/42"},
+                         testing::Values(KindCase{"customer", "Customer", "/Sales/Customers?id=42"},
                                          KindCase{"item", "Item", "/Items/Items"},
                                          KindCase{"sales_order", "Sales Order", "/Sales/Salesorders/Newsalesorders/42"},
                                          KindCase{"bill", "Bill", "/Purchase/Bills/Edit/42"},

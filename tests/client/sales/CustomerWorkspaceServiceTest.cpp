@@ -2,6 +2,7 @@
 
 #include "OrganizationFixture.h"
 
+#include "app/routes/RoutePattern.h"
 #include "kit/table/CellRoles.h"
 #include "kit/table/DataTable.h"
 #include "sales/customers/CustomerDocuments.h"
@@ -13,6 +14,7 @@
 #include <QJsonArray>
 #include <QPushButton>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace tamarel;
 using sales::CustomerWorkspaceModel;
@@ -189,6 +191,26 @@ TEST_F(CustomerWorkspaceTest, UnknownCustomerKeepsTheListRecordAndNeverFetchesOu
     ASSERT_TRUE(model.previewBytes(0).has_value());
     EXPECT_TRUE(model.previewBytes(0)->isEmpty());
     EXPECT_TRUE(toasts().isEmpty()) << toasts().join(", ").toStdString();
+}
+
+// Where search sends a found customer: the list with that customer's workspace open.
+TEST_F(CustomerWorkspaceTest, AnIdInTheAddressOpensThatCustomersWorkspace)
+{
+    addCustomer({{"customerDisplayName", "Gulf Star Trading"}});
+    const auto wanted = addCustomer({{"customerDisplayName", "Al Noor Interiors"}, {"customerEmail", "a@alnoor.ae"}});
+    const QString id = wanted.value("_id").toString();
+    app::RouteMatch match;
+    match.query = QUrlQuery(QStringLiteral("id=") + id);
+    sales::CustomersScreen screen(context(), match);
+    screen.resize(1200, 800);
+    screen.show();
+    auto *workspace = screen.findChild<sales::CustomerWorkspace *>();
+    ASSERT_NE(workspace, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return settled(*screen.workspace()); }));
+    EXPECT_TRUE(workspace->isVisible());
+    EXPECT_EQ(screen.workspace()->customerId(), id);
+    EXPECT_EQ(screen.workspace()->name(), QStringLiteral("Al Noor Interiors"));
+    EXPECT_TRUE(m_navigator.visits.isEmpty()) << "the customer is shown, not its edit form";
 }
 
 TEST_F(CustomerWorkspaceTest, RowClickOpensTheWorkspaceBesideTheListOrInItsPlaceWhenNarrow)
