@@ -7,10 +7,30 @@
 
 namespace tamarel::inventory {
 
+namespace {
+
+QString orDash(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("—") : text;
+}
+
+} // namespace
+
 void ItemListTable::setRows(const QList<QJsonObject> &rows)
 {
     beginResetModel();
-    m_rows = rows;
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    const QLocale grouping(QLocale::English, QLocale::UnitedStates);
+    for (const QJsonObject &item : rows) {
+        const QString name = item.value(u"name").toString();
+        const double price = decimalOf(item.value(u"selling_price"));
+        m_rows.append({item, item.value(u"_id").toString(), name, name.left(2).toUpper(),
+                       orDash(item.value(u"item_code").toString()) + QStringLiteral(" · ") +
+                           orDash(item.value(u"brand").toString()),
+                       stockListText(item), stockTone(stockStatusOf(item)),
+                       price > 0 ? QStringLiteral("AED ") + grouping.toString(price, 'f', 0) : QStringLiteral("—")});
+    }
     endResetModel();
 }
 
@@ -26,40 +46,31 @@ int ItemListTable::columnCount(const QModelIndex &parent) const
 
 QVariant ItemListTable::data(const QModelIndex &index, int role) const
 {
-    const QJsonObject &item = m_rows.at(index.row());
+    const Row &row = m_rows.at(index.row());
     if (role == kit::IdRole)
-        return item.value(u"_id").toString();
+        return row.id;
     if (role == Qt::TextAlignmentRole)
         return int((index.column() == Price ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    const QString name = item.value(u"name").toString();
     switch (index.column()) {
     case Item:
         if (role == Qt::DisplayRole)
-            return name;
+            return row.name;
         if (role == kit::StrongRole)
             return true;
         if (role == kit::AvatarRole)
-            return name.left(2).toUpper();
-        if (role == kit::SubtextRole) {
-            const QString code = item.value(u"item_code").toString();
-            const QString brand = item.value(u"brand").toString();
-            return (code.isEmpty() ? QStringLiteral("—") : code) + QStringLiteral(" · ") +
-                   (brand.isEmpty() ? QStringLiteral("—") : brand);
-        }
+            return row.initials;
+        if (role == kit::SubtextRole)
+            return row.codeAndBrand;
         break;
     case Stock:
         if (role == Qt::DisplayRole)
-            return stockListText(item);
+            return row.stock;
         if (role == kit::BadgeRole)
-            return stockTone(stockStatusOf(item));
+            return row.tone;
         break;
     case Price:
-        if (role == Qt::DisplayRole) {
-            const double price = decimalOf(item.value(u"selling_price"));
-            return price > 0 ? QStringLiteral("AED ") +
-                                   QLocale(QLocale::English, QLocale::UnitedStates).toString(price, 'f', 0)
-                             : QStringLiteral("—");
-        }
+        if (role == Qt::DisplayRole)
+            return row.price;
         if (role == kit::StrongRole)
             return true;
         break;

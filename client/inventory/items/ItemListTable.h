@@ -7,7 +7,8 @@
 namespace tamarel::inventory {
 
 // The items of the page shown: initials, name with code and brand under it,
-// the stock status as a badge and the selling price.
+// the stock status as a badge and the selling price. Each row's texts are
+// made once when the page is set, not at every paint.
 class ItemListTable : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -16,7 +17,7 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void setRows(const QList<QJsonObject> &rows);
-    const QJsonObject &item(int row) const { return m_rows.at(row); }
+    const QJsonObject &item(int row) const { return m_rows.at(row).item; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -24,7 +25,18 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QList<QJsonObject> m_rows;
+    struct Row {
+        QJsonObject item;
+        QString id;
+        QString name;
+        QString initials;
+        QString codeAndBrand;
+        QString stock;
+        QString tone;
+        QString price;
+    };
+
+    QList<Row> m_rows;
 };
 
 } // namespace tamarel::inventory

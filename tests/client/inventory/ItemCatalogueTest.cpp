@@ -8,6 +8,7 @@
 #include "inventory/items/ItemDetailDrawer.h"
 #include "inventory/items/ItemsScreen.h"
 #include "inventory/items/StockStatus.h"
+#include "kit/table/CellRoles.h"
 #include "kit/table/DataTable.h"
 #include "kit/widgets/PillStrip.h"
 
@@ -122,7 +123,8 @@ TEST_F(ItemCatalogueTest, ARowOpensTheItemsDrawerAndEscapeClosesIt)
                       {"unit", "meter"},
                       {"brand", "Ducab"},
                       {"quantity", "4"},
-                      {"reorder_point", "10"}})
+                      {"reorder_point", "10"},
+                      {"selling_price", "1250"}})
                     .ok());
     inventory::ItemsScreen screen(context());
     screen.resize(1100, 760);
@@ -130,6 +132,12 @@ TEST_F(ItemCatalogueTest, ARowOpensTheItemsDrawerAndEscapeClosesIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
     auto *table = screen.findChild<kit::DataTable *>();
     ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->model()->rowCount() == 1; }));
+    const QAbstractItemModel *rows = table->model();
+    EXPECT_EQ(rows->index(0, 0).data().toString(), "Copper Cable 4mm");
+    EXPECT_EQ(rows->index(0, 0).data(kit::SubtextRole).toString(), "CC-4 · Ducab");
+    EXPECT_EQ(rows->index(0, 1).data().toString(), "4 meter · critical");
+    EXPECT_EQ(rows->index(0, 1).data(kit::BadgeRole).toString(), "red");
+    EXPECT_EQ(rows->index(0, 2).data().toString(), "AED 1,250");
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
     inventory::ItemDetailDrawer *drawer = screen.detail();
     ASSERT_TRUE(drawer->isVisible());
