@@ -1,5 +1,7 @@
 #include "support/PrintFixture.h"
 
+#include "server/core/Config.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -337,6 +339,26 @@ TEST_P(PrintedDocuments, PublicLinksOfQuotesAndBillsAnswerUntilRevoked)
                 EXPECT_NE(reply.body.find(portal.notFound), std::string::npos) << target;
             }
         }
+    }
+}
+
+// The service one machine runs for itself has no address a customer could open:
+// sharing is refused in words and no token is issued.
+TEST_P(PrintedDocuments, WithoutAPublicAddressQuotesAndBillsAreNotShared)
+{
+    server = std::make_unique<TestServer>(GetParam(), false,
+                                          [](tamarel::server::Config &config) { config.publicUrl.clear(); });
+    alice = server->signUpAndIn("alice");
+    org = server->createOrganization(alice);
+    const auto customerId = customer();
+    for (const std::size_t index : {0u, 3u}) {
+        const auto &kind = printedKinds()[index];
+        SCOPED_TRACE(kind.name);
+        const auto record = create(kind, customerId);
+        const auto shared = in("POST", path(kind, record, "/public-link"));
+        EXPECT_EQ(shared.status, 422);
+        EXPECT_EQ(shared.message(), "Public links need Tamarel on a server: attach the PDF instead");
+        EXPECT_TRUE(in("GET", path(kind, record)).data("publicToken").empty());
     }
 }
 
