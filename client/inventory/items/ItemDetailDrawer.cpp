@@ -59,30 +59,43 @@ ItemDetailDrawer::ItemDetailDrawer(app::ClientContext &context, QWidget *parent)
     for (QPushButton *button : {edit, record})
         connect(button, &QPushButton::clicked, this, [this] { Q_EMIT editRequested(m_item.value(u"_id").toString()); });
     connect(this, &kit::DetailDrawer::tabChosen, this, &ItemDetailDrawer::showTab);
-    connect(m_stock, &ItemStockTab::stockChanged, this, &ItemDetailDrawer::stockChanged);
+    connect(m_stock, &ItemStockTab::stockChanged, this, [this](const QString &id, double quantity) {
+        // The badge and the overview show the stored figure, not the one opened.
+        if (id == m_item.value(u"_id").toString()) {
+            m_item.insert(QStringLiteral("quantity"), quantity);
+            fillHeading();
+            fillOverview();
+        }
+        Q_EMIT stockChanged();
+    });
     showTab(Overview);
 }
 
 void ItemDetailDrawer::open(const QJsonObject &item)
 {
     m_item = item;
-    const StockStatus status = stockStatusOf(item);
-    setTitle(item.value(u"name").toString());
-    setBadge(stockBadge(status), stockTone(status));
-    QStringList facts{orDash(item.value(u"item_code").toString()), orDash(item.value(u"brand").toString()),
-                      orDash(item.value(u"category").toString())};
-    if (const QString unit = item.value(u"unit").toString(); !unit.isEmpty())
-        facts << QStringLiteral("Tracked in ") + unit;
-    setSubtitle(facts.join(QStringLiteral(" · ")));
+    fillHeading();
     fillOverview();
     // A service holds no stock: no Stock tab, so nothing to correct.
-    const bool stocked = status != StockStatus::NotStocked;
+    const bool stocked = stockStatusOf(item) != StockStatus::NotStocked;
     tabs()->pill(Stock)->setVisible(stocked);
     if (stocked)
         m_stock->setItem(item);
     setCurrentTab(Overview);
     showTab(Overview);
     show();
+}
+
+void ItemDetailDrawer::fillHeading()
+{
+    const StockStatus status = stockStatusOf(m_item);
+    setTitle(m_item.value(u"name").toString());
+    setBadge(stockBadge(status), stockTone(status));
+    QStringList facts{orDash(m_item.value(u"item_code").toString()), orDash(m_item.value(u"brand").toString()),
+                      orDash(m_item.value(u"category").toString())};
+    if (const QString unit = m_item.value(u"unit").toString(); !unit.isEmpty())
+        facts << QStringLiteral("Tracked in ") + unit;
+    setSubtitle(facts.join(QStringLiteral(" · ")));
 }
 
 void ItemDetailDrawer::showTab(int index)

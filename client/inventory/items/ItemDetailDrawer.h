@@ -32,6 +32,7 @@ Q_SIGNALS:
 
 private:
     void showTab(int index);
+    void fillHeading();
     void fillOverview();
 
     QJsonObject m_item;

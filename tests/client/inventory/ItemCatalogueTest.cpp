@@ -162,7 +162,11 @@ TEST_F(ItemCatalogueTest, ARowOpensTheItemsDrawerAndEscapeClosesIt)
 TEST_F(ItemCatalogueTest, TheDrawersStockTabCorrectsGoodsAndSaysWhenStockMovedMeanwhile)
 {
     const QString valve = call("POST", "/api/stocks/additem",
-                               {{"name", "Brass Valve"}, {"item_code", "BV-1"}, {"unit", "piece"}, {"quantity", "10"}})
+                               {{"name", "Brass Valve"},
+                                {"item_code", "BV-1"},
+                                {"unit", "piece"},
+                                {"quantity", "10"},
+                                {"reorder_point", "10"}})
                               .data()
                               .toObject()
                               .value("_id")
@@ -190,6 +194,7 @@ TEST_F(ItemCatalogueTest, TheDrawersStockTabCorrectsGoodsAndSaysWhenStockMovedMe
     EXPECT_EQ(named<QPushButton>(drawer, "Stock in"), nullptr);
 
     ASSERT_TRUE(openRow("Brass Valve"));
+    EXPECT_NE(labelStarting(drawer, "Low stock"), nullptr);
     ASSERT_TRUE(drawer->tabs()->pill(1)->isVisible());
     QTest::mouseClick(drawer->tabs()->pill(1), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return labelStarting(drawer, "On hand 10 ") != nullptr; }));
@@ -211,6 +216,7 @@ TEST_F(ItemCatalogueTest, TheDrawersStockTabCorrectsGoodsAndSaysWhenStockMovedMe
     ASSERT_TRUE(correctTo("14"));
     EXPECT_TRUE(waitUntil([&] { return labelStarting(drawer, "On hand 14 ") != nullptr; }));
     EXPECT_EQ(named<QLineEdit>(&screen, "New Quantity"), nullptr) << "the dialog closed";
+    EXPECT_NE(labelStarting(drawer, "Healthy"), nullptr) << "the badge follows the stored figure, not the opened one";
     EXPECT_EQ(inventory::decimalOf(call("GET", "/api/stocks/" + valve).data().toObject().value("quantity")), 14);
 
     // Someone else takes four out while the drawer still shows 14.
