@@ -41,6 +41,14 @@ TEST(Configuration, DefaultsServeLoopbackWithCodesOn)
     EXPECT_EQ(config.dataDir, "/home/u/.local/share/tamarel-server");
 }
 
+// Public links exist only where the operator names the address customers reach.
+TEST(Configuration, APublicAddressIsNamedOrThereIsNone)
+{
+    EXPECT_EQ(load({}).publicUrl, "");
+    EXPECT_EQ(load({"--public-url", "https://erp.alnoor.ae"}).publicUrl, "https://erp.alnoor.ae");
+    EXPECT_EQ(load({}, {{"TAMAREL_PUBLIC_URL", "https://erp.alnoor.ae"}}).publicUrl, "https://erp.alnoor.ae");
+}
+
 TEST(Configuration, RequestThreadsAreChosenOrLeftToTheService)
 {
     EXPECT_EQ(load({}).workers, 0u);
