@@ -330,27 +330,27 @@ net::Handler sendInvoice(InvoicePdf pdfOf)
         const auto toEmail = optionalString(context.body(), "toEmail");
         std::string recipient;
         bool issued = false;
-        const auto record = changeInvoice(context, Action::Edit,
-                                          [&](store::Session &session, const Actor &actor, QJsonObject &invoice) {
-                                              const auto status = text(invoice, "status");
-                                              if (status == "void") {
-                                                  throw ApiError::unprocessable("A void invoice cannot be sent");
-                                              }
-                                              recipient = recipientOf(session, actor, invoice, toEmail);
-                                              // What reaches the customer is issued: a draft sent is booked first.
-                                              if (status == "draft") {
-                                                  prepare(session, actor, invoice);
-                                                  issue(session, actor, invoice);
-                                                  issued = true;
-                                              }
-                                              if (text(invoice, "publicToken").empty()) {
-                                                  sharePublicly(invoice);
-                                              }
-                                              invoice.insert("sentAt", qs(isoTime(actor.now)));
-                                              invoice.insert("sentTo", qs(recipient));
-                                              queueInvoiceMail(context, session, InvoiceMailKind::Invoice, invoice,
-                                                               recipient, {pdfOf(session, actor.orgId, invoice)});
-                                          });
+        const auto send = [&](store::Session &session, const Actor &actor, QJsonObject &invoice) {
+            const auto status = text(invoice, "status");
+            if (status == "void") {
+                throw ApiError::unprocessable("A void invoice cannot be sent");
+            }
+            recipient = recipientOf(session, actor, invoice, toEmail);
+            // What reaches the customer is issued: a draft sent is booked first.
+            if (status == "draft") {
+                prepare(session, actor, invoice);
+                issue(session, actor, invoice);
+                issued = true;
+            }
+            if (text(invoice, "publicToken").empty()) {
+                sharePublicly(invoice);
+            }
+            invoice.insert("sentAt", qs(isoTime(actor.now)));
+            invoice.insert("sentTo", qs(recipient));
+            queueInvoiceMail(context, session, InvoiceMailKind::Invoice, invoice, recipient,
+                             {pdfOf(session, actor.orgId, invoice)});
+        };
+        const auto record = changeInvoice(context, Action::Edit, send);
         context.services().mailer.dispatch();
         announce(context, issued);
         const auto shownRecord = withMailStatus(shown(record, today(context)), mailOfInvoice(context));
