@@ -1,12 +1,10 @@
 #include "server/mail/SmtpDelivery.h"
 
+#include "server/mail/LibCurl.h"
 #include "server/mail/MailMessage.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 namespace tamarel::server::mail {
 
@@ -36,43 +34,46 @@ int abandonWhenStopping(void *stop, curl_off_t, curl_off_t, curl_off_t, curl_off
 std::string deliverBySmtp(const SmtpSettings &smtp, const std::string &to, const std::string &text,
                           const std::atomic<bool> *stop)
 {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL *curl = curl_easy_init();
+    std::string unavailable;
+    const LibCurl *lib = libcurl(unavailable);
+    if (!lib) {
+        return unavailable;
+    }
+    CURL *curl = lib->easy_init();
     if (!curl) {
         return "the mail library could not start";
     }
     const auto from = envelopeAddress(smtp.from);
-    curl_slist *recipients = curl_slist_append(nullptr, envelopeAddress(to).c_str());
+    curl_slist *recipients = lib->slist_append(nullptr, envelopeAddress(to).c_str());
     Upload upload{text};
-    curl_easy_setopt(curl, CURLOPT_URL, smtp.url.c_str());
+    lib->easy_setopt(curl, CURLOPT_URL, smtp.url.c_str());
     if (!smtp.user.empty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, smtp.user.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, smtp.password.c_str());
+        lib->easy_setopt(curl, CURLOPT_USERNAME, smtp.user.c_str());
+        lib->easy_setopt(curl, CURLOPT_PASSWORD, smtp.password.c_str());
     }
     // Credentials never cross the wire in clear: with a login, smtp:// must upgrade with STARTTLS.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(smtp.user.empty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abandonWhenStopping);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(stop));
-    const auto result = curl_easy_perform(curl);
+    lib->easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(smtp.user.empty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    lib->easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
+    lib->easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    lib->easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+    lib->easy_setopt(curl, CURLOPT_READDATA, &upload);
+    lib->easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abandonWhenStopping);
+    lib->easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(stop));
+    const auto result = lib->easy_perform(curl);
     long reply = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+    lib->slist_free_all(recipients);
+    lib->easy_cleanup(curl);
     if (result == CURLE_OK) {
         return {};
     }
     // curl's words for what failed, and the mail server's reply code when there was one.
-    std::string why = curl_easy_strerror(result);
+    std::string why = lib->easy_strerror(result);
     if (reply != 0) {
         why += " (the mail server answered " + std::to_string(reply) + ")";
     }

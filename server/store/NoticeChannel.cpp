@@ -2,8 +2,8 @@
 
 #include "server/core/Encoding.h"
 #include "server/store/Database.h"
+#include "server/store/LibPq.h"
 
-#include <libpq-fe.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -30,7 +30,7 @@ constexpr std::size_t kMaxBatch = 256;
 constexpr auto kMaxBackoff = std::chrono::milliseconds(5000);
 
 struct ResultDeleter {
-    void operator()(PGresult *result) const { PQclear(result); }
+    void operator()(PGresult *result) const { libpq().clear(result); }
 };
 using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
@@ -82,7 +82,7 @@ struct NoticeChannel::Loop {
         signal();
         thread.join();
         if (conn) {
-            PQfinish(conn);
+            libpq().finish(conn);
         }
         ::close(wake);
     }
@@ -122,16 +122,16 @@ struct NoticeChannel::Loop {
         // The URL is expanded as the dbname; the name marks the connection in pg_stat_activity.
         const char *keys[] = {"dbname", "application_name", nullptr};
         const char *values[] = {url.c_str(), "tamarel-realtime", nullptr};
-        conn = PQconnectdbParams(keys, values, 1);
-        if (PQstatus(conn) != CONNECTION_OK) {
-            const std::string reason = PQerrorMessage(conn);
+        conn = libpq().connectdbParams(keys, values, 1);
+        if (libpq().status(conn) != CONNECTION_OK) {
+            const std::string reason = libpq().errorMessage(conn);
             dropConnection();
             throw StoreError("Cannot connect to PostgreSQL for realtime notices: " + reason);
         }
-        PQsetNoticeProcessor(
+        libpq().setNoticeProcessor(
             conn, [](void *, const char *) {}, nullptr);
-        ResultPtr result(PQexec(conn, kListen));
-        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+        ResultPtr result(libpq().exec(conn, kListen));
+        if (libpq().resultStatus(result.get()) != PGRES_COMMAND_OK) {
             dropConnection();
             throw StoreError("PostgreSQL refused LISTEN for realtime notices");
         }
@@ -139,7 +139,7 @@ struct NoticeChannel::Loop {
 
     void dropConnection()
     {
-        PQfinish(conn);
+        libpq().finish(conn);
         conn = nullptr;
     }
 
@@ -171,7 +171,7 @@ struct NoticeChannel::Loop {
     // Until something arrives on the connection, a notice is queued, or the timeout passes.
     void wait(int timeoutMs)
     {
-        pollfd fds[2] = {{wake, POLLIN, 0}, {conn ? PQsocket(conn) : -1, POLLIN, 0}};
+        pollfd fds[2] = {{wake, POLLIN, 0}, {conn ? libpq().socket(conn) : -1, POLLIN, 0}};
         if (::poll(fds, conn ? 2 : 1, timeoutMs) > 0 && (fds[0].revents & POLLIN)) {
             std::uint64_t count = 0;
             [[maybe_unused]] const auto got = ::read(wake, &count, sizeof count);
@@ -193,14 +193,14 @@ struct NoticeChannel::Loop {
                 queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(count));
             }
             const char *params[] = {batch.c_str()};
-            ResultPtr result(PQexecParams(conn, kNotify, 1, nullptr, params, nullptr, nullptr, 0));
+            ResultPtr result(libpq().execParams(conn, kNotify, 1, nullptr, params, nullptr, nullptr, 0));
             // A failed batch is not sent again: whether it reached the others is unknown,
             // and a notice that arrives twice is worse than one missed.
-            if (PQstatus(conn) != CONNECTION_OK) {
+            if (libpq().status(conn) != CONNECTION_OK) {
                 lose(count, "the connection was lost");
                 connectionLost();
-            } else if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
-                const char *primary = PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY);
+            } else if (libpq().resultStatus(result.get()) != PGRES_TUPLES_OK) {
+                const char *primary = libpq().resultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY);
                 lose(count, primary ? primary : "PostgreSQL refused them");
             }
         }
@@ -208,16 +208,16 @@ struct NoticeChannel::Loop {
 
     void take()
     {
-        if (!PQconsumeInput(conn)) {
+        if (!libpq().consumeInput(conn)) {
             return connectionLost();
         }
-        while (PGnotify *notify = PQnotifies(conn)) {
+        while (PGnotify *notify = libpq().notifies(conn)) {
             const std::string_view payload(notify->extra);
             const auto space = payload.find(' ');
             if (!payload.starts_with(tag) && space != std::string_view::npos) {
                 deliver(payload.substr(space + 1));
             }
-            PQfreemem(notify);
+            libpq().freemem(notify);
         }
     }
 

@@ -1,6 +1,6 @@
 #include "server/store/PostgresDatabase.h"
 
-#include <libpq-fe.h>
+#include "server/store/LibPq.h"
 
 #include <memory>
 #include <unordered_map>
@@ -15,25 +15,25 @@ struct TextHash {
 };
 
 struct ResultDeleter {
-    void operator()(PGresult *result) const { PQclear(result); }
+    void operator()(PGresult *result) const { libpq().clear(result); }
 };
 using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
 class PostgresConnection final : public Database::Connection {
 public:
     explicit PostgresConnection(const std::string &url)
-        : conn_(PQconnectdb(url.c_str()))
+        : conn_(libpq().connectdb(url.c_str()))
     {
-        if (PQstatus(conn_) != CONNECTION_OK) {
-            const std::string reason = PQerrorMessage(conn_);
-            PQfinish(conn_);
+        if (libpq().status(conn_) != CONNECTION_OK) {
+            const std::string reason = libpq().errorMessage(conn_);
+            libpq().finish(conn_);
             throw StoreError("Cannot connect to PostgreSQL: " + reason);
         }
-        PQsetNoticeProcessor(
+        libpq().setNoticeProcessor(
             conn_, [](void *, const char *) {}, nullptr);
     }
 
-    ~PostgresConnection() override { PQfinish(conn_); }
+    ~PostgresConnection() override { libpq().finish(conn_); }
 
     Dialect dialect() const override { return Dialect::Postgres; }
     // A read sees one snapshot across all its statements (a record and its lines, a
@@ -44,17 +44,17 @@ public:
     }
     void commit() override
     {
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+        if (libpq().transactionStatus(conn_) != PQTRANS_IDLE) {
             plain("COMMIT");
         }
     }
     void rollback() override
     {
-        if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
-            ResultPtr(PQexec(conn_, "ROLLBACK"));
+        if (libpq().transactionStatus(conn_) != PQTRANS_IDLE) {
+            ResultPtr(libpq().exec(conn_, "ROLLBACK"));
         }
     }
-    bool broken() const override { return PQstatus(conn_) != CONNECTION_OK; }
+    bool broken() const override { return libpq().status(conn_) != CONNECTION_OK; }
 
 protected:
     Result run(std::string_view sql, std::span<const Value> params) override
@@ -73,28 +73,28 @@ protected:
                 values.push_back(nullptr);
             }
         }
-        ResultPtr result(
-            PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0));
+        ResultPtr result(libpq().execPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(),
+                                              nullptr, nullptr, 0));
         check(result.get());
 
         Result out;
-        const int rows = PQntuples(result.get());
-        const int columns = PQnfields(result.get());
+        const int rows = libpq().ntuples(result.get());
+        const int columns = libpq().nfields(result.get());
         out.rows.reserve(static_cast<std::size_t>(rows));
         for (int r = 0; r < rows; ++r) {
             std::vector<std::optional<std::string>> cells;
             cells.reserve(static_cast<std::size_t>(columns));
             for (int c = 0; c < columns; ++c) {
-                if (PQgetisnull(result.get(), r, c)) {
+                if (libpq().getisnull(result.get(), r, c)) {
                     cells.emplace_back();
                 } else {
-                    cells.emplace_back(std::string(PQgetvalue(result.get(), r, c),
-                                                   static_cast<std::size_t>(PQgetlength(result.get(), r, c))));
+                    cells.emplace_back(std::string(libpq().getvalue(result.get(), r, c),
+                                                   static_cast<std::size_t>(libpq().getlength(result.get(), r, c))));
                 }
             }
             out.rows.emplace_back(std::move(cells));
         }
-        const char *changed = PQcmdTuples(result.get());
+        const char *changed = libpq().cmdTuples(result.get());
         out.changed = changed && *changed ? std::stoll(changed) : 0;
         return out;
     }
@@ -107,28 +107,28 @@ private:
             return found->second;
         }
         std::string name = "s" + std::to_string(prepared_.size());
-        ResultPtr result(PQprepare(conn_, name.c_str(), numberPlaceholders(sql).c_str(), 0, nullptr));
+        ResultPtr result(libpq().prepare(conn_, name.c_str(), numberPlaceholders(sql).c_str(), 0, nullptr));
         check(result.get());
         return prepared_.emplace(std::string(sql), std::move(name)).first->second;
     }
 
     void plain(const char *sql)
     {
-        ResultPtr result(PQexec(conn_, sql));
+        ResultPtr result(libpq().exec(conn_, sql));
         check(result.get());
     }
 
     void check(PGresult *result)
     {
-        const auto status = PQresultStatus(result);
+        const auto status = libpq().resultStatus(result);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
             return;
         }
-        const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        const char *state = libpq().resultErrorField(result, PG_DIAG_SQLSTATE);
         const std::string code = state ? state : "";
         // The primary message only: the full text may quote parameter values.
-        const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
-        const std::string message = primary ? primary : PQerrorMessage(conn_);
+        const char *primary = libpq().resultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        const std::string message = primary ? primary : libpq().errorMessage(conn_);
         if (code == "23505") {
             throw UniqueViolation(message);
         }
