@@ -7,4 +7,3 @@ set(TAMAREL_UPDATE_PUBKEY
     CACHE STRING "Release key for updates (base64 of the minisign public key file)")
 set(TAMAREL_SITE_URL "https://tamarel.ae" CACHE STRING "Product site address")
 set(TAMAREL_SERVICE_URL "" CACHE STRING "ERP service base URL; empty starts the embedded local service")
-set(TAMAREL_PUBLIC_VIEWER_URL "https://view.tamarel.ae" CACHE STRING "Public document viewer base URL")

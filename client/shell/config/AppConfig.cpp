@@ -23,7 +23,6 @@ const AppConfig &AppConfig::builtIn()
         .updatePublicKey = QStringLiteral(TAMAREL_BUILD_UPDATE_PUBKEY),
         .siteUrl = QStringLiteral(TAMAREL_BUILD_SITE_URL),
         .serviceUrl = QStringLiteral(TAMAREL_BUILD_SERVICE_URL),
-        .publicViewerUrl = QStringLiteral(TAMAREL_BUILD_PUBLIC_VIEWER_URL),
     };
     return config;
 }

@@ -22,7 +22,6 @@ struct AppConfig {
     QString updatePublicKey;
     QString siteUrl;
     QString serviceUrl;
-    QString publicViewerUrl;
 
     static const AppConfig &builtIn();
 };
