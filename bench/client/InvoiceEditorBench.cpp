@@ -1,5 +1,6 @@
 // The invoice editor with 500 lines: what one keystroke in a line's quantity
 // recomputes (the line, the totals, the VAT breakdown and every line total shown).
+#include "kit/document/TaxBreakdown.h"
 #include "sales/invoices/editor/InvoiceLinesModel.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +30,7 @@ void keystrokeOverFiveHundredLines(benchmark::State &state)
         qsizetype shown = 0;
         for (const sales::ProductLine &line : lines.products())
             shown += sales::InvoiceLinesModel::cellAmount(line.amounts.total).size();
-        shown += lines.breakdown().size();
+        shown += kit::taxBreakdown(lines.figures(), QStringLiteral("AED"), true).size();
         benchmark::DoNotOptimize(shown);
     }
 }
