@@ -28,11 +28,6 @@ namespace {
 
 enum Column { Name, Prefix, SubGroups, Status, Actions };
 
-QString statusOf(const QJsonObject &group)
-{
-    return group.value(u"status").toString(QStringLiteral("active"));
-}
-
 QList<RecordTable::Column> columns(const ItemGroupsModel &model)
 {
     return {
@@ -62,14 +57,7 @@ QList<RecordTable::Column> columns(const ItemGroupsModel &model)
                                          : QStringLiteral("%1 %2").arg(count).arg(
                                                count == 1 ? QStringLiteral("sub-group") : QStringLiteral("sub-groups"));
                    }),
-        {QStringLiteral("Status"),
-         [](const QJsonObject &group, int role) -> QVariant {
-             if (role == Qt::DisplayRole)
-                 return statusOf(group);
-             if (role == kit::BadgeRole)
-                 return statusOf(group) == u"active" ? QStringLiteral("green") : QStringLiteral("grey");
-             return {};
-         }},
+        statusColumn(),
         {QString(), [](const QJsonObject &, int) -> QVariant { return {}; }},
     };
 }

@@ -27,11 +27,6 @@ namespace {
 
 enum Column { Name, Currency, Adjustment, Items, Validity, Status };
 
-QString statusOf(const QJsonObject &list)
-{
-    return list.value(u"status").toString(QStringLiteral("active"));
-}
-
 QString itemCount(const QJsonObject &list)
 {
     const qsizetype count = list.value(u"items").toArray().size();
@@ -63,14 +58,7 @@ QList<RecordTable::Column> columns()
         textColumn(QStringLiteral("Adjustment"), &PriceListsModel::adjustmentText),
         textColumn(QStringLiteral("Items"), &itemCount),
         textColumn(QStringLiteral("Validity"), &PriceListsModel::validityText),
-        {QStringLiteral("Status"),
-         [](const QJsonObject &list, int role) -> QVariant {
-             if (role == Qt::DisplayRole)
-                 return statusOf(list);
-             if (role == kit::BadgeRole)
-                 return statusOf(list) == u"active" ? QStringLiteral("green") : QStringLiteral("grey");
-             return {};
-         }},
+        statusColumn(),
     };
 }
 

@@ -42,6 +42,22 @@ QVariant RecordTable::headerData(int section, Qt::Orientation orientation, int r
     return m_columns.value(section).heading;
 }
 
+QString statusOf(const QJsonObject &record)
+{
+    return record.value(u"status").toString(QStringLiteral("active"));
+}
+
+RecordTable::Column statusColumn()
+{
+    return {QStringLiteral("Status"), [](const QJsonObject &record, int role) -> QVariant {
+                if (role == Qt::DisplayRole)
+                    return statusOf(record);
+                if (role == kit::BadgeRole)
+                    return statusOf(record) == u"active" ? QStringLiteral("green") : QStringLiteral("grey");
+                return {};
+            }};
+}
+
 RecordTable::Column textColumn(const QString &heading, std::function<QString(const QJsonObject &)> text)
 {
     return {heading, [text = std::move(text)](const QJsonObject &record, int role) -> QVariant {

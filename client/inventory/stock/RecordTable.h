@@ -35,5 +35,10 @@ private:
 
 // A column of plain text.
 RecordTable::Column textColumn(const QString &heading, std::function<QString(const QJsonObject &)> text);
+// "Status": the record's `status` ("active" when it has none) on a green badge
+// when active, grey otherwise.
+RecordTable::Column statusColumn();
+// A record's `status`, "active" when it has none.
+QString statusOf(const QJsonObject &record);
 
 } // namespace tamarel::inventory

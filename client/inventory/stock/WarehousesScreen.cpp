@@ -42,11 +42,6 @@ QString orDash(const QString &text)
     return text.isEmpty() ? QStringLiteral("—") : text;
 }
 
-QString statusOf(const QJsonObject &warehouse)
-{
-    return warehouse.value(u"status").toString(QStringLiteral("active"));
-}
-
 QList<RecordTable::Column> columns()
 {
     return {
@@ -73,14 +68,7 @@ QList<RecordTable::Column> columns()
                        const QString manager = w.value(u"manager").toString();
                        return manager.isEmpty() ? QStringLiteral("—") : QStringLiteral("👤 ") + manager;
                    }),
-        {QStringLiteral("Status"),
-         [](const QJsonObject &warehouse, int role) -> QVariant {
-             if (role == Qt::DisplayRole)
-                 return statusOf(warehouse);
-             if (role == kit::BadgeRole)
-                 return statusOf(warehouse) == u"active" ? QStringLiteral("green") : QStringLiteral("grey");
-             return {};
-         }},
+        statusColumn(),
     };
 }
 
