@@ -13,6 +13,7 @@
 #include "shell/ShellApplication.h"
 #include "shell/assets/AssetTable.h"
 #include "shell/config/AppConfig.h"
+#include "support/GallerySession.h"
 #include "support/LiveService.h"
 
 #include <QDir>
@@ -126,51 +127,33 @@ QJsonObject seed(app::ClientShell &shell)
     return org;
 }
 
-void shoot(app::ClientShell &shell, const QString &folder, const QString &name)
-{
-    QTest::qWait(400);
-    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    shell.window().grab().save(file);
-    std::printf("%s\n", qPrintable(file));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     shell::ShellApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots-approvals");
-    QDir().mkpath(folder);
-    LiveService live(false);
-    shell::AppConfig config = shell::AppConfig::builtIn();
-    config.serviceUrl = live.url().toString();
-    QTemporaryDir home;
-    core::FileStore persistent(home.filePath(QStringLiteral("storage.json")));
-    core::MemorySecretStore secrets;
-    app::ClientShell shell(config, persistent, secrets, home.filePath(QStringLiteral("service")));
-    shell.window().show();
-    shell.start();
-    QTest::qWait(500);
+    const QString folder = gallery::outputFolder(argc, argv, "/tmp/shots-approvals");
+    gallery::SignedOutClient client;
+    app::ClientShell &shell = client.shell();
     const QJsonObject org = seed(shell);
     QTest::qWait(6000); // the seeding's toasts fade
 
-    for (const QString palette : {QStringLiteral("dark"), QStringLiteral("light")}) {
-        app.setStyleSheet(
-            QString::fromUtf8(assets::AssetTable::embedded().read(QStringLiteral("/styles/%1.qss").arg(palette)).data));
-        for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+    for (const QString &palette : gallery::palettes()) {
+        gallery::applyPalette(app, palette);
+        for (const QSize &size : gallery::windowSizes()) {
             shell.window().resize(size);
-            const QString suffix = QStringLiteral("-%1-%2").arg(palette).arg(size.width());
+            const QString suffix = gallery::shotSuffix(palette, size);
             shell.window().freshLoad(QStringLiteral("/Approvals"));
             QTest::qWait(1200);
-            shoot(shell, folder, QStringLiteral("approvals") + suffix);
+            gallery::shoot(shell.window(), folder, QStringLiteral("approvals") + suffix);
             if (auto *screen = shell.window().findChild<approvals::ApprovalsScreen *>()) {
                 const auto requests = screen->model()->requests();
                 if (!requests.isEmpty()) {
                     shell.window().freshLoad(QStringLiteral("/Approvals?id=") +
                                              requests.first().value(u"_id").toString());
                     QTest::qWait(1200);
-                    shoot(shell, folder, QStringLiteral("approval-details") + suffix);
+                    gallery::shoot(shell.window(), folder, QStringLiteral("approval-details") + suffix);
                 }
             }
             shell.window().freshLoad(QStringLiteral("/Approvals"));
@@ -178,20 +161,20 @@ int main(int argc, char **argv)
             if (auto *screen = shell.window().findChild<approvals::ApprovalsScreen *>()) {
                 if (!screen->model()->requests().isEmpty())
                     screen->decision()->openFor(screen->model()->requests().first(), false);
-                shoot(shell, folder, QStringLiteral("approval-reject") + suffix);
+                gallery::shoot(shell.window(), folder, QStringLiteral("approval-reject") + suffix);
             }
             shell.window().freshLoad(QStringLiteral("/organizations/%1/settings").arg(org.value(u"_id").toString()));
             QTest::qWait(1500);
             if (auto *tabs = shell.window().findChild<QTabBar *>())
                 tabs->setCurrentIndex(2);
-            shoot(shell, folder, QStringLiteral("settings-approvals") + suffix);
+            gallery::shoot(shell.window(), folder, QStringLiteral("settings-approvals") + suffix);
             for (QPushButton *button : shell.window().findChildren<QPushButton *>()) {
                 if (button->accessibleName().startsWith(QStringLiteral("Invoices")) && button->isVisible()) {
                     button->click();
                     break;
                 }
             }
-            shoot(shell, folder, QStringLiteral("settings-approvals-invoices") + suffix);
+            gallery::shoot(shell.window(), folder, QStringLiteral("settings-approvals-invoices") + suffix);
         }
     }
     return 0;

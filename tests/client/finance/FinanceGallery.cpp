@@ -17,6 +17,7 @@
 #include "shell/ShellApplication.h"
 #include "shell/assets/AssetTable.h"
 #include "shell/config/AppConfig.h"
+#include "support/GallerySession.h"
 #include "support/LiveService.h"
 
 #include <QDir>
@@ -125,33 +126,15 @@ QList<QJsonObject> seed(app::ClientShell &shell)
     return accounts;
 }
 
-void shoot(app::ClientShell &shell, const QString &folder, const QString &name)
-{
-    QTest::qWait(400);
-    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    shell.window().grab().save(file);
-    std::printf("%s\n", qPrintable(file));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     shell::ShellApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots-finance");
-    QDir().mkpath(folder);
-
-    LiveService live(false);
-    shell::AppConfig config = shell::AppConfig::builtIn();
-    config.serviceUrl = live.url().toString();
-    QTemporaryDir home;
-    core::FileStore persistent(home.filePath(QStringLiteral("storage.json")));
-    core::MemorySecretStore secrets;
-    app::ClientShell shell(config, persistent, secrets, home.filePath(QStringLiteral("service")));
-    shell.window().show();
-    shell.start();
-    QTest::qWait(500);
+    const QString folder = gallery::outputFolder(argc, argv, "/tmp/shots-finance");
+    gallery::SignedOutClient client;
+    app::ClientShell &shell = client.shell();
     const QList<QJsonObject> accounts = seed(shell);
 
     const std::pair<const char *, const char *> screens[] = {
@@ -160,28 +143,27 @@ int main(int argc, char **argv)
         {"profit-loss", "/Reports/profit-loss"}, {"balance-sheet", "/Reports/balance-sheet"},
         {"cash-flow", "/Reports/cash-flow"},
     };
-    for (const QString palette : {QStringLiteral("dark"), QStringLiteral("light")}) {
-        app.setStyleSheet(
-            QString::fromUtf8(assets::AssetTable::embedded().read(QStringLiteral("/styles/%1.qss").arg(palette)).data));
-        for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+    for (const QString &palette : gallery::palettes()) {
+        gallery::applyPalette(app, palette);
+        for (const QSize &size : gallery::windowSizes()) {
             shell.window().resize(size);
-            const QString suffix = QStringLiteral("-%1-%2").arg(palette).arg(size.width());
+            const QString suffix = gallery::shotSuffix(palette, size);
             for (const auto &[name, path] : screens) {
                 shell.window().freshLoad(QString::fromLatin1(path));
                 QTest::qWait(1200);
-                shoot(shell, folder, QString::fromLatin1(name) + suffix);
+                gallery::shoot(shell.window(), folder, QString::fromLatin1(name) + suffix);
             }
             shell.window().freshLoad(
                 QStringLiteral("/Finance/Accounts/%1/edit").arg(accounts.first().value(u"_id").toString()));
             QTest::qWait(1200);
-            shoot(shell, folder, QStringLiteral("account-edit") + suffix);
+            gallery::shoot(shell.window(), folder, QStringLiteral("account-edit") + suffix);
 
             shell.window().freshLoad(QStringLiteral("/Finance/JournalEntries"));
             QTest::qWait(1200);
             if (auto *journal = shell.window().findChild<finance::JournalEntriesScreen *>()) {
                 if (!journal->model()->entries().isEmpty())
                     journal->model()->toggle(journal->model()->entries().first().value(u"_id").toString());
-                shoot(shell, folder, QStringLiteral("journal-expanded") + suffix);
+                gallery::shoot(shell.window(), folder, QStringLiteral("journal-expanded") + suffix);
                 finance::JournalEntryDialog *dialog = journal->entryDialog();
                 dialog->open();
                 finance::JournalDraft *draft = journal->draft();
@@ -191,10 +173,10 @@ int main(int argc, char **argv)
                 draft->setAccount(1, accounts.value(2));
                 draft->setDebit(0, QStringLiteral("350"));
                 draft->setCredit(1, QStringLiteral("349.99"));
-                shoot(shell, folder, QStringLiteral("journal-dialog-out") + suffix);
+                gallery::shoot(shell.window(), folder, QStringLiteral("journal-dialog-out") + suffix);
                 draft->setCredit(1, QStringLiteral("350"));
                 draft->addLine();
-                shoot(shell, folder, QStringLiteral("journal-dialog-balanced") + suffix);
+                gallery::shoot(shell.window(), folder, QStringLiteral("journal-dialog-balanced") + suffix);
             }
             shell.window().freshLoad(QStringLiteral("/Finance/Accounts"));
             QTest::qWait(1200);
@@ -202,7 +184,7 @@ int main(int argc, char **argv)
                 auto *table = chart->findChild<kit::DataTable *>();
                 if (table && table->model()->rowCount() > 0)
                     Q_EMIT table->rowClicked(0, 1);
-                shoot(shell, folder, QStringLiteral("account-details") + suffix);
+                gallery::shoot(shell.window(), folder, QStringLiteral("account-details") + suffix);
                 for (QPushButton *button : chart->window()->findChildren<QPushButton *>()) {
                     if (button->accessibleName() == QStringLiteral(" Ledger") && button->isVisible()) {
                         button->click();
@@ -210,7 +192,7 @@ int main(int argc, char **argv)
                     }
                 }
                 QTest::qWait(800);
-                shoot(shell, folder, QStringLiteral("account-ledger") + suffix);
+                gallery::shoot(shell.window(), folder, QStringLiteral("account-ledger") + suffix);
             }
             shell.window().freshLoad(QStringLiteral("/Finance/Accounts"));
             QTest::qWait(1200);
@@ -220,7 +202,7 @@ int main(int argc, char **argv)
                     break;
                 }
             }
-            shoot(shell, folder, QStringLiteral("seed-dialog") + suffix);
+            gallery::shoot(shell.window(), folder, QStringLiteral("seed-dialog") + suffix);
         }
     }
     return 0;

@@ -18,6 +18,7 @@
 #include "shell/ShellApplication.h"
 #include "shell/assets/AssetTable.h"
 #include "shell/config/AppConfig.h"
+#include "support/GallerySession.h"
 #include "support/LiveService.h"
 
 #include <QDir>
@@ -132,33 +133,15 @@ QJsonObject seed(app::ClientShell &shell)
     return call(service, "GET", QStringLiteral("/api/stocks/") + first.value(u"_id").toString()).data().toObject();
 }
 
-void shoot(QWidget &window, const QString &folder, const QString &name)
-{
-    QTest::qWait(400);
-    const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    window.grab().save(file);
-    std::printf("%s\n", qPrintable(file));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     shell::ShellApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots-stock");
-    QDir().mkpath(folder);
-
-    LiveService live(false);
-    shell::AppConfig config = shell::AppConfig::builtIn();
-    config.serviceUrl = live.url().toString();
-    QTemporaryDir home;
-    core::FileStore persistent(home.filePath(QStringLiteral("storage.json")));
-    core::MemorySecretStore secrets;
-    app::ClientShell shell(config, persistent, secrets, home.filePath(QStringLiteral("service")));
-    shell.window().show();
-    shell.start();
-    QTest::qWait(500);
+    const QString folder = gallery::outputFolder(argc, argv, "/tmp/shots-stock");
+    gallery::SignedOutClient client;
+    app::ClientShell &shell = client.shell();
     const QJsonObject item = seed(shell);
 
     const std::pair<const char *, const char *> screens[] = {
@@ -167,16 +150,15 @@ int main(int argc, char **argv)
         {"adjustments", "/Inventory/adjustments"},     {"item-groups", "/Items/item-groups"},
         {"price-lists", "/Items/price-lists"},         {"price-list-new", "/Items/price-lists/new"},
     };
-    for (const QString palette : {QStringLiteral("dark"), QStringLiteral("light")}) {
-        app.setStyleSheet(
-            QString::fromUtf8(assets::AssetTable::embedded().read(QStringLiteral("/styles/%1.qss").arg(palette)).data));
-        for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+    for (const QString &palette : gallery::palettes()) {
+        gallery::applyPalette(app, palette);
+        for (const QSize &size : gallery::windowSizes()) {
             shell.window().resize(size);
-            const QString suffix = QStringLiteral("-%1-%2").arg(palette).arg(size.width());
+            const QString suffix = gallery::shotSuffix(palette, size);
             for (const auto &[name, path] : screens) {
                 shell.window().freshLoad(QString::fromLatin1(path));
                 QTest::qWait(1200);
-                shoot(shell.window(), folder, QString::fromLatin1(name) + suffix);
+                gallery::shoot(shell.window(), folder, QString::fromLatin1(name) + suffix);
             }
             shell.window().freshLoad(QStringLiteral("/Inventory/adjustments"));
             QTest::qWait(1200);
@@ -187,21 +169,21 @@ int main(int argc, char **argv)
                 draft->chooseItem(item.value(u"_id").toString());
                 draft->setType(QStringLiteral("transfer"));
                 draft->setQuantity(QStringLiteral("15"));
-                shoot(shell.window(), folder, QStringLiteral("adjustment-dialog") + suffix);
+                gallery::shoot(shell.window(), folder, QStringLiteral("adjustment-dialog") + suffix);
                 screen->dialog()->dialog()->close();
             }
             shell.window().freshLoad(QStringLiteral("/Inventory/warehouses"));
             QTest::qWait(1200);
             if (auto *screen = shell.window().findChild<inventory::WarehousesScreen *>()) {
                 screen->dialog()->open({});
-                shoot(shell.window(), folder, QStringLiteral("warehouse-dialog") + suffix);
+                gallery::shoot(shell.window(), folder, QStringLiteral("warehouse-dialog") + suffix);
                 screen->dialog()->dialog()->close();
             }
             shell.window().freshLoad(QStringLiteral("/Items/item-groups"));
             QTest::qWait(1200);
             if (auto *screen = shell.window().findChild<inventory::ItemGroupsScreen *>()) {
                 screen->dialog()->open({});
-                shoot(shell.window(), folder, QStringLiteral("group-dialog") + suffix);
+                gallery::shoot(shell.window(), folder, QStringLiteral("group-dialog") + suffix);
                 screen->dialog()->dialog()->close();
             }
         }
@@ -215,7 +197,7 @@ int main(int argc, char **argv)
     host.show();
     tab->setItem(item);
     QTest::qWait(1500);
-    shoot(host, folder, QStringLiteral("item-stock-tab"));
+    gallery::shoot(host, folder, QStringLiteral("item-stock-tab"));
     auto *correction = new inventory::AdjustStockDialog(*tab->adjustModel(), &host);
     correction->open(item);
     call(shell.service(), "POST", QStringLiteral("/api/inventory/adjustments"),
@@ -223,6 +205,6 @@ int main(int argc, char **argv)
     tab->adjustModel()->setInput(QStringLiteral("250"));
     tab->adjustModel()->save();
     QTest::qWait(1200);
-    shoot(host, folder, QStringLiteral("adjust-stock-moved"));
+    gallery::shoot(host, folder, QStringLiteral("adjust-stock-moved"));
     return 0;
 }
