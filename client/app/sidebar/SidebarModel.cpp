@@ -115,6 +115,9 @@ QList<SidebarEntry> visibleSidebarEntries(const SidebarAccess &access)
         case Shown::OwnerOrAdmin:
             if (access.role != QLatin1String("owner") && access.role != QLatin1String("admin"))
                 continue;
+            // Backups are kept per organization, in its settings.
+            if (entry.key == QLatin1String("backups") && !access.orgId.isEmpty())
+                entry.target = QStringLiteral("/organizations/%1/settings?tab=backups").arg(access.orgId);
             break;
         case Shown::Settings:
             if (!access.canSettings)

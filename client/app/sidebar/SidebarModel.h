@@ -23,7 +23,7 @@ struct SidebarEntry {
     QString icon;
     QString tourKey;
     Shown shown = Shown::Always;
-    QString target;           // plain entries; Settings gets the organization's path
+    QString target;           // plain entries; Settings and Backups get the organization's path
     QList<SidebarLink> links; // groups
 
     bool isGroup() const { return shown == Shown::SomeLink; }

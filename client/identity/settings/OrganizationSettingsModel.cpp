@@ -8,6 +8,7 @@
 #include "core/session/AuthStore.h"
 
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace tamarel::identity {
 namespace {
@@ -19,6 +20,12 @@ QString orgIdOf(const QString &location)
     return parts.size() >= 2 ? QUrl::fromPercentEncoding(parts[1].toUtf8()) : QString();
 }
 
+// "?tab=backups" → "backups"; empty when the address names none.
+QString tabOf(const QString &location)
+{
+    return QUrlQuery(location.section(QLatin1Char('?'), 1)).queryItemValue(QStringLiteral("tab"));
+}
+
 } // namespace
 
 OrganizationSettingsModel::OrganizationSettingsModel(app::ClientContext &context, const QString &location, Ask ask,
@@ -28,6 +35,9 @@ OrganizationSettingsModel::OrganizationSettingsModel(app::ClientContext &context
     , m_orgId(orgIdOf(location))
     , m_ask(std::move(ask))
 {
+    const QString tab = tabOf(location);
+    if (tabs().contains(tab))
+        m_tab = tab;
 }
 
 void OrganizationSettingsModel::ask(const core::ConfirmOptions &options, std::function<void(bool)> answer) const

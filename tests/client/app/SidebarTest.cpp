@@ -34,6 +34,7 @@ TEST(SidebarFiltering, AnOwnerSeesEverythingWithTheOrganizationsSettings)
     ASSERT_EQ(shown.size(), sidebarEntries().size());
     EXPECT_EQ(shown.last().target, QStringLiteral("/organizations/org-1/settings"));
     EXPECT_EQ(shown[shown.size() - 2].key, QStringLiteral("backups"));
+    EXPECT_EQ(shown[shown.size() - 2].target, QStringLiteral("/organizations/org-1/settings?tab=backups"));
 }
 
 TEST(SidebarFiltering, ASalesRepSeesEveryGroupButNoBackupsOrSettings)

@@ -57,6 +57,17 @@ protected:
     QStringList m_asked;
 };
 
+TEST_F(SettingsTabsTest, TheAddressMayNameTheTabToOpen)
+{
+    const auto tabFor = [this](const QString &query) {
+        return OrganizationSettingsModel(context(), QStringLiteral("/organizations/%1/settings").arg(orgId()) + query)
+            .currentTab();
+    };
+    EXPECT_EQ(tabFor(QStringLiteral("?tab=backups")), QStringLiteral("backups"));
+    EXPECT_EQ(tabFor(QStringLiteral("?tab=nonsense")), QStringLiteral("members"));
+    EXPECT_EQ(tabFor(QString()), QStringLiteral("members"));
+}
+
 TEST_F(SettingsTabsTest, ANewRoleIsKeptInLowerCaseAndStartsWithOwnRecordsOnly)
 {
     RolesTabModel roles(*m_settings);
