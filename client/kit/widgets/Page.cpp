@@ -33,18 +33,23 @@ Card::Card(const QString &title, const QString &text, QWidget *parent)
 
 QVBoxLayout *makeScrollingPage(QWidget *screen, int width)
 {
+    return makeScrollingPage(screen, width, Qt::ScrollBarAlwaysOff, QMargins(24, 24, 24, 32));
+}
+
+QVBoxLayout *makeScrollingPage(QWidget *screen, int width, Qt::ScrollBarPolicy sideways, const QMargins &margins)
+{
     auto *outer = new QVBoxLayout(screen);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(screen);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(sideways);
     outer->addWidget(scroll);
     auto *content = new QWidget(scroll);
     content->setProperty("role", QStringLiteral("page"));
     scroll->setWidget(content);
     auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(24, 24, 24, 32);
+    row->setContentsMargins(margins);
     auto *inner = makePlain(content);
     inner->setMaximumWidth(width);
     auto *column = new QVBoxLayout(inner);

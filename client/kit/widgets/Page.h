@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QMargins>
 #include <QString>
 
 class QLabel;
@@ -26,6 +27,8 @@ private:
 // A scrolling page whose content column is centred and at most `width` wide.
 // Returns the column.
 QVBoxLayout *makeScrollingPage(QWidget *screen, int width);
+// The same with its own margins, scrolling sideways as `sideways` says.
+QVBoxLayout *makeScrollingPage(QWidget *screen, int width, Qt::ScrollBarPolicy sideways, const QMargins &margins);
 
 // A small round badge with a letter.
 QLabel *makeAvatar(const QString &letter, int size, QWidget *parent);
