@@ -211,7 +211,8 @@ void addRoutes(net::Router &router)
     router.add({"PATCH", "/api/invoices/:id/void", sales::voidInvoice, Access::Org});
     router.add({"POST", "/api/invoices/:id/finalize", sales::finalizeProforma, Access::Org});
     router.add({"POST", "/api/invoices/:id/send", sales::sendInvoice(render::invoiceAttachment), Access::Org});
-    router.add({"POST", "/api/invoices/:id/send-reminder", sales::sendReminder, Access::Org});
+    router.add(
+        {"POST", "/api/invoices/:id/send-reminder", sales::sendReminder(render::invoiceAttachment), Access::Org});
     router.add({"GET", "/api/invoices/:id/history", sales::invoiceHistory, Access::Org});
     router.add({"POST", "/api/invoices/:id/mail/:mailId/retry", sales::retryInvoiceMail, Access::Org});
     router.add({"GET", "/api/invoices/:id/public-link", sales::invoiceLink, Access::Org});

@@ -360,28 +360,31 @@ net::Handler sendInvoice(InvoicePdf pdfOf)
     };
 }
 
-net::HttpResponse sendReminder(net::Context &context)
+net::Handler sendReminder(InvoicePdf pdfOf)
 {
-    context.services().mailer.requireConfigured();
-    const auto toEmail = optionalString(context.body(), "toEmail");
-    const auto actor = actorOf(context);
-    std::string recipient;
-    const auto record = context.services().db.write([&](store::Session &session) {
-        auto stored = loadInvoice(session, actor.orgId, context.param("id"));
-        requireOn(context, Action::Edit, stored.record);
-        const auto status = text(stored.record, "status");
-        if (text(stored.record, "type") == "proforma" || (status != "unpaid" && status != "partial")) {
-            throw ApiError::unprocessable("Only an issued invoice with a balance due can be reminded");
-        }
-        recipient = recipientOf(session, actor, stored.record, toEmail);
-        queueInvoiceMail(context, session, InvoiceMailKind::Reminder, stored.record, recipient);
-        return stored.record;
-    });
-    context.services().mailer.dispatch();
-    const auto shownRecord =
-        withMailStatus(QJsonObject{{"_id", record.value("_id")}, {"sentTo", qs(recipient)}}, mailOfInvoice(context));
-    const auto status = ss(shownRecord.value("mailStatus").toString());
-    return net::ok(shownRecord, status == "Sent" ? "Payment reminder sent" : "Payment reminder queued for sending");
+    return [pdfOf = std::move(pdfOf)](net::Context &context) {
+        context.services().mailer.requireConfigured();
+        const auto toEmail = optionalString(context.body(), "toEmail");
+        const auto actor = actorOf(context);
+        std::string recipient;
+        const auto record = context.services().db.write([&](store::Session &session) {
+            auto stored = loadInvoice(session, actor.orgId, context.param("id"));
+            requireOn(context, Action::Edit, stored.record);
+            const auto status = text(stored.record, "status");
+            if (text(stored.record, "type") == "proforma" || (status != "unpaid" && status != "partial")) {
+                throw ApiError::unprocessable("Only an issued invoice with a balance due can be reminded");
+            }
+            recipient = recipientOf(session, actor, stored.record, toEmail);
+            queueInvoiceMail(context, session, InvoiceMailKind::Reminder, stored.record, recipient,
+                             {pdfOf(session, actor.orgId, stored.record)});
+            return stored.record;
+        });
+        context.services().mailer.dispatch();
+        const auto shownRecord = withMailStatus(QJsonObject{{"_id", record.value("_id")}, {"sentTo", qs(recipient)}},
+                                                mailOfInvoice(context));
+        const auto status = ss(shownRecord.value("mailStatus").toString());
+        return net::ok(shownRecord, status == "Sent" ? "Payment reminder sent" : "Payment reminder queued for sending");
+    };
 }
 
 net::HttpResponse retryInvoiceMail(net::Context &context)

@@ -35,7 +35,9 @@ using InvoicePdf =
 // POST /api/invoices/:id/send {toEmail}: the e-mail carries the PDF, and the
 // public link when the service has a public address.
 net::Handler sendInvoice(InvoicePdf pdfOf);
-net::HttpResponse sendReminder(net::Context &context); // POST /api/invoices/:id/send-reminder {toEmail}
+// POST /api/invoices/:id/send-reminder {toEmail}: the reminder carries the PDF too, so
+// the customer has the invoice at hand wherever the service runs.
+net::Handler sendReminder(InvoicePdf pdfOf);
 // GET /api/invoices/:id/history: `data`, entries {action, timestamp, user, note}, oldest first.
 net::HttpResponse invoiceHistory(net::Context &context);
 net::HttpResponse retryInvoiceMail(net::Context &context); // POST /api/invoices/:id/mail/:mailId/retry

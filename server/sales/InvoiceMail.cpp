@@ -26,10 +26,11 @@ mail::MailMessage invoiceMail(InvoiceMailKind kind, const QJsonObject &invoice, 
     message.to = to;
     message.subject =
         (reminder ? "Payment reminder: invoice " : "Invoice ") + number + (company.empty() ? "" : " from " + company);
-    message.text = "Dear " + (customer.empty() ? std::string("customer") : customer) + ",\n\n" +
-                   (reminder ? "This is a reminder that invoice " + number + " is due for payment.\n"
-                             : "Please find invoice " + number + " attached.\n") +
-                   "Amount due: " + amount + "\nDue date: " + ss(invoice.value("dueDate").toString()) + "\n";
+    message.text =
+        "Dear " + (customer.empty() ? std::string("customer") : customer) + ",\n\n" +
+        (reminder ? "This is a reminder that invoice " + number + " is due for payment. A copy is attached.\n"
+                  : "Please find invoice " + number + " attached.\n") +
+        "Amount due: " + amount + "\nDue date: " + ss(invoice.value("dueDate").toString()) + "\n";
     if (!link.empty()) {
         message.text += "\nView and download it here:\n" + link + "\n";
     }

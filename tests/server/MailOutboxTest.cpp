@@ -205,6 +205,33 @@ TEST_P(MailOutbox, ASentInvoiceCarriesItsPdfAndItsLinkOnlyFromAServerWithAPublic
         << text.substr(0, 1200);
 }
 
+// A reminder asks to be paid for an invoice the customer may no longer have: it
+// carries the same PDF as the invoice's own e-mail.
+TEST_P(MailOutbox, AReminderCarriesTheInvoicePdf)
+{
+    start([](tamarel::server::Config &config) { config.publicUrl.clear(); });
+    const auto id = draftFor("ap@desertrose.ae");
+    const auto sent = in("POST", "/api/invoices/" + id + "/send", {});
+    ASSERT_EQ(sent.status, 200) << sent.body;
+    const auto reminded = in("POST", "/api/invoices/" + id + "/send-reminder", {{"toEmail", "cfo@desertrose.ae"}});
+    ASSERT_EQ(reminded.status, 200) << reminded.body;
+    EXPECT_EQ(reminded.message(), "Payment reminder sent");
+
+    std::vector<std::string> reminders;
+    for (const auto &entry : std::filesystem::directory_iterator(server->dataDir() / "outbox")) {
+        const auto message = readFile(entry.path());
+        if (message.find("Subject: Payment reminder: invoice " + sent.data("invoiceNumber")) != std::string::npos) {
+            reminders.push_back(message);
+        }
+    }
+    ASSERT_EQ(reminders.size(), 1u);
+    EXPECT_NE(reminders.front().find("To: cfo@desertrose.ae"), std::string::npos) << reminders.front().substr(0, 600);
+    const auto files = attachmentsOf(reminders.front());
+    ASSERT_EQ(files.size(), 1u) << reminders.front().substr(0, 1200);
+    EXPECT_EQ(files.front().fileName, "invoice-" + sent.data("invoiceNumber") + ".pdf");
+    EXPECT_TRUE(files.front().bytes.starts_with("%PDF")) << files.front().bytes.substr(0, 16);
+}
+
 // The service one machine runs for itself: no link anyone else could open, the PDF all the same.
 TEST_P(MailOutbox, WithoutAPublicAddressTheInvoiceGoesWithItsPdfAndNoLink)
 {
