@@ -1,7 +1,11 @@
 #include "StockFixture.h"
 
+#include "server/inventory/StockMoves.h"
+#include "server/store/Documents.h"
+
 #include <QDate>
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +315,131 @@ TEST_P(StockMends, BatchesHeldAreListedWithTheirExpiry)
     EXPECT_EQ(batches["B-LATER"].value("qty").toDouble(), 7);
     EXPECT_EQ(batches["B-LATER"].value("unit").toString(), "liter");
     expectStockBooksAgree();
+}
+
+TEST_P(StockMends, BatchesNameTheGoodsReceivedNoteThatBroughtThemIn)
+{
+    const auto yoghurt = newItem("Yoghurt", {{"unit", "cup"}});
+    const std::string grnId = "grn-0610";
+    // A confirmed goods received note and what confirming it records: its lines'
+    // batches received into stock, the note as their source.
+    writeStore([&](tamarel::server::store::Session &s) {
+        const QJsonObject note{{"_id", QString::fromStdString(grnId)},
+                               {"grnNumber", "GRN-00042"},
+                               {"vendorId", "vendor-1"},
+                               {"vendorName", "Al Ain Dairy Supplies"},
+                               {"status", "confirmed"}};
+        tamarel::server::store::Document document;
+        document.id = grnId;
+        document.orgId = org;
+        document.kind = "grn";
+        document.number = "GRN-00042";
+        document.status = "confirmed";
+        document.body = QJsonDocument(note).toJson(QJsonDocument::Compact).toStdString();
+        tamarel::server::store::insertDocument(s, document);
+        for (const auto &[batch, quantity] : {std::pair{"Y-0610", 12000}, std::pair{"Y-0611", 5000}}) {
+            tamarel::server::inventory::recordMove(
+                s, org, {.itemId = yoghurt, .quantity = quantity, .batch = batch, .refType = "grn", .refId = grnId}, 1);
+        }
+        return 0;
+    });
+    ASSERT_EQ(adjust(yoghurt, "increase", "3", {{"unitCost", "0"}, {"batch", "Y-0610"}}).status, 201);
+    ASSERT_EQ(adjust(yoghurt, "increase", "2", {{"unitCost", "0"}, {"batch", "FOUND-1"}}).status, 201);
+
+    for (const auto *route : {"/api/inventory/batches", "/api/grns/batches"}) {
+        SCOPED_TRACE(route);
+        const auto reply = in("GET", route);
+        ASSERT_EQ(reply.status, 200) << reply.body;
+        std::map<QString, QJsonObject> batches;
+        for (const auto &batch : dataOf(reply).value("batches").toArray()) {
+            batches[batch.toObject().value("batchNumber").toString()] = batch.toObject();
+        }
+        ASSERT_EQ(batches.size(), 3u);
+        for (const auto *received : {"Y-0610", "Y-0611"}) {
+            EXPECT_EQ(batches[received].value("grnNumber").toString(), "GRN-00042");
+            EXPECT_EQ(batches[received].value("vendorName").toString(), "Al Ain Dairy Supplies");
+        }
+        EXPECT_EQ(batches["Y-0610"].value("qty").toDouble(), 15) << "topped up later, still from the note";
+        EXPECT_EQ(batches["FOUND-1"].value("grnNumber").toString(), "") << "found stock came in without a note";
+        EXPECT_EQ(batches["FOUND-1"].value("vendorName").toString(), "");
+    }
+    expectStockBooksAgree();
+}
+
+TEST_P(StockMends, AStoredPriceListIsEditedUnderTheSameRules)
+{
+    const auto lamp = newItem("Lamp", {{"selling_price", "19.99"}});
+    const auto retail = in("POST", "/api/price-lists", {{"name", "Retail"}, {"isDefault", true}});
+    const auto trade = in("POST", "/api/price-lists", {{"name", "Trade"}, {"adjustment", 5}});
+    ASSERT_EQ(retail.status, 201) << retail.body;
+    ASSERT_EQ(trade.status, 201) << trade.body;
+    const auto path = "/api/price-lists/" + trade.data("_id");
+    const auto edit = [&](const QJsonObject &fields) {
+        auto list = dataOf(in("GET", path));
+        for (auto field = fields.begin(); field != fields.end(); ++field) {
+            list.insert(field.key(), field.value());
+        }
+        return in("PUT", path, list);
+    };
+    const auto priceOfLamp = [&](const char *field) {
+        for (const auto &line : dataOf(in("GET", path + "/prices")).value("prices").toArray()) {
+            if (line.toObject().value("itemId").toString().toStdString() == lamp) {
+                return line.toObject().value(field).toDouble();
+            }
+        }
+        return -1.0;
+    };
+
+    struct Refusal {
+        const char *name;
+        QJsonObject fields;
+        int status;
+        const char *field;
+    };
+    for (const auto &c : std::vector<Refusal>{
+             {"a blank name", {{"name", " "}}, 400, "name"},
+             {"another currency without its rate", {{"currency", "USD"}}, 422, "exchangeRate"},
+             {"a markdown beyond everything", {{"adjustment", -101}}, 422, "adjustment"},
+             {"an override below zero",
+              {{"items", QJsonArray{QJsonObject{{"itemId", QString::fromStdString(lamp)}, {"price", "-1"}}}}},
+              400,
+              "items[0].price"},
+             {"an override of an unknown item",
+              {{"items", QJsonArray{QJsonObject{{"itemId", "nothing"}, {"price", "1"}}}}},
+              422,
+              "items[0].itemId"},
+         }) {
+        const auto reply = edit(c.fields);
+        EXPECT_EQ(reply.status, c.status) << c.name << ": " << reply.body;
+        EXPECT_EQ(reply.json.value("field").toString().toStdString(), c.field) << c.name;
+    }
+    EXPECT_EQ(dataOf(in("GET", path)).value("name").toString(), "Trade") << "a refused edit changes nothing";
+
+    const auto dollars = edit({{"name", "Trade (USD)"},
+                               {"currency", "USD"},
+                               {"exchangeRate", "3.6725"},
+                               {"adjustmentType", "fixed"},
+                               {"adjustment", -10},
+                               {"isDefault", true}});
+    ASSERT_EQ(dollars.status, 200) << dollars.body;
+    EXPECT_EQ(priceOfLamp("basePrice"), 5.44) << "19.99 AED at 3.6725";
+    EXPECT_EQ(priceOfLamp("price"), 0) << "a fixed markdown never makes a negative price";
+    const auto lists = dataOf(in("GET", "/api/price-lists")).value("priceLists").toArray();
+    ASSERT_EQ(lists.size(), 2);
+    for (const auto &list : lists) {
+        EXPECT_EQ(list.toObject().value("isDefault").toBool(), list.toObject().value("name") == "Trade (USD)")
+            << "the edited list took the default from Retail";
+    }
+
+    const auto home = edit(
+        {{"currency", "AED"},
+         {"adjustment", 0},
+         {"items",
+          QJsonArray{QJsonObject{{"itemId", QString::fromStdString(lamp)}, {"itemName", "Lamp"}, {"price", "17.5"}}}}});
+    ASSERT_EQ(home.status, 200) << home.body;
+    EXPECT_FALSE(dataOf(in("GET", path)).contains("exchangeRate")) << "no rate kept for the base currency";
+    EXPECT_EQ(priceOfLamp("basePrice"), 19.99);
+    EXPECT_EQ(priceOfLamp("price"), 17.5) << "the override";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StockMends, testing::Values(Backend::Sqlite, Backend::Postgres),
