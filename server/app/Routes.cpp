@@ -201,6 +201,7 @@ void addRoutes(net::Router &router)
     router.add({"GET", "/api/inventory/stock-summary", inventory::getStockSummary, Access::Org});
     router.add({"GET", "/api/inventory/reorder-alerts", inventory::getReorderAlerts, Access::Org});
     router.add({"GET", "/api/inventory/batches", inventory::listBatches, Access::Org});
+    router.add({"GET", "/api/grns/batches", inventory::listBatches, Access::Org});
 
     // Invoices
     router.add({"GET", "/api/invoices", sales::listInvoices, Access::Org});
