@@ -7,6 +7,9 @@
 //   stock_bench                      SQLite in a temporary file, then PostgreSQL when
 //                                    TAMAREL_TEST_PG_URL is set
 //   stock_bench postgresql://...     that PostgreSQL database only
+//   stock_bench FILE.db              that SQLite file, generated on the first run and
+//                                    kept, so that later runs (and a profiler) time
+//                                    only the reads
 #include "EachDatabase.h"
 #include "server/core/Encoding.h"
 #include "server/core/Json.h"
@@ -22,10 +25,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -166,33 +170,63 @@ void generate(store::Database &db, const std::string &orgId)
     std::printf("  %d items, %d moves\n", kItems, moves);
 }
 
-// Reading and writing the answer, as the handler does, kRuns times.
-void time(const char *what, const std::function<QByteArray()> &answer)
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Reading and writing the answer, as the handler does, kRuns times: wall and CPU
+// time of this process (the machine is shared, so CPU time is the steadier figure),
+// and a fingerprint of the answer, so that a faster answer is seen to be the same.
+template <typename Answer> void time(const char *what, const Answer &answer)
 {
     std::vector<double> ms;
-    qsizetype bytes = 0;
+    std::vector<double> cpu;
+    std::size_t bytes = 0;
+    std::size_t fingerprint = 0;
     for (int run = 0; run < kRuns; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        bytes = answer().size();
+        const auto cpuStart = cpuMs();
+        const auto body = answer();
+        cpu.push_back(cpuMs() - cpuStart);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        bytes = static_cast<std::size_t>(body.size());
+        fingerprint = std::hash<std::string_view>{}(std::string_view(body.data(), bytes));
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("  %-22s min %7.1f ms   median %7.1f ms   max %7.1f ms   (%lld bytes)\n", what, ms.front(),
-                ms[ms.size() / 2], ms.back(), static_cast<long long>(bytes));
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("  %-22s min %7.1f ms   median %7.1f ms   max %7.1f ms   CPU median %7.1f ms   (%zu bytes, %016zx)\n",
+                what, ms.front(), ms[ms.size() / 2], ms.back(), cpu[cpu.size() / 2], bytes, fingerprint);
+}
+
+// The organization a kept database already holds, else a new one generated.
+std::string benchOrganization(store::Database &db)
+{
+    const auto kept = db.read([](store::Session &session) {
+        return session.query("SELECT id FROM organizations WHERE name = 'Stock Bench LLC'");
+    });
+    if (!kept.empty()) {
+        std::printf("  kept data\n");
+        return kept.front().text(0);
+    }
+    const auto orgId = randomId();
+    const auto start = std::chrono::steady_clock::now();
+    generate(db, orgId);
+    std::printf("  generated in %.1f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return orgId;
 }
 
 void bench(const std::string &location, const char *name)
 {
     std::printf("%s\n", name);
     const auto db = store::Database::open(location, 2);
-    const auto orgId = randomId();
-    const auto start = std::chrono::steady_clock::now();
-    generate(*db, orgId);
-    std::printf("  generated in %.1f s\n",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const auto orgId = benchOrganization(*db);
     time("stock summary", [&] {
         const auto summary = db->read([&](store::Session &s) { return inventory::stockSummary(s, orgId); });
-        return QByteArray::fromStdString(inventory::summaryJson(summary));
+        return inventory::summaryJson(summary);
     });
     time("catalogue with stock", [&] {
         const auto items = db->read([&](store::Session &s) { return inventory::catalogueWithStock(s, orgId, {}); });
@@ -204,5 +238,9 @@ void bench(const std::string &location, const char *name)
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::string_view(argv[1]).ends_with(".db")) {
+        bench(argv[1], "SQLite");
+        return 0;
+    }
     return tamarel::bench::runOnEachDatabase(argc, argv, "stock-bench-", bench);
 }
