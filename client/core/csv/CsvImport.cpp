@@ -1,5 +1,7 @@
 #include "core/csv/CsvImport.h"
 
+#include "core/csv/CsvWriter.h"
+
 #include <QJsonObject>
 #include <QVarLengthArray>
 
@@ -32,15 +34,21 @@ QString decoded(const char *begin, qsizetype size)
     return QString::fromUtf8(begin, size);
 }
 
-// A file's cells are many small blocks, freed together when the next file is
+// A file's values are a few blocks of its size, freed when the next file is
 // chosen. Handed back to the system, every later import would fault all that
-// memory in afresh; kept, a repeated import reuses it.
-void keepFreedCellsForTheNextImport()
+// memory in afresh; kept, a repeated import reuses it. Blocks up to the
+// largest the allocator allows come from its heap, so that they are kept too.
+void keepFreedBlocksForTheNextImport()
 {
 #ifdef __GLIBC__
-    static const int kept = mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    static const int kept = mallopt(M_TRIM_THRESHOLD, 256 << 20) + mallopt(M_MMAP_THRESHOLD, 32 << 20);
     Q_UNUSED(kept)
 #endif
+}
+
+bool isAsciiSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
 bool isBlank(const QString &text)
@@ -52,9 +60,32 @@ bool isBlank(const QString &text)
     return true;
 }
 
+void appendAscii(QByteArray &out, const QChar *text, qsizetype size)
+{
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    char *to = out.data() + at;
+    for (qsizetype i = 0; i < size; ++i)
+        to[i] = char(text[i].unicode());
+}
+
+void appendAscii(QByteArray &out, const char *text, qsizetype size)
+{
+    out.append(text, size);
+}
+
+QString asciiText(const QChar *text, qsizetype size)
+{
+    return QString(text, size);
+}
+
+QString asciiText(const char *text, qsizetype size)
+{
+    return QString::fromLatin1(text, size);
+}
+
 // Rows of a CSV text, one at a time. A row's cells stay pieces of the text
-// until asked for, so that a column nobody maps is never copied, and a cell is
-// made once, at its own size, straight from the text.
+// until asked for, so that a column nobody maps is never copied.
 template <typename Char> class RecordReader {
 public:
     RecordReader(const Char *text, qsizetype size)
@@ -78,6 +109,7 @@ public:
     // The line of the file the row begins on (the first line is 1).
     int line() const { return m_rowLine; }
     qsizetype size() const { return m_cells.size(); }
+    qsizetype textSize() const { return m_size; }
 
     QString cell(qsizetype i) const
     {
@@ -85,16 +117,46 @@ public:
         return piece.plain ? decoded(m_text + piece.begin, piece.size) : unquoted(piece);
     }
 
+    // Appends cell `i`, trimmed and unguarded, to `out` as UTF-8. A cell of
+    // ASCII goes straight from the text; any other is decoded on its own first.
+    void appendValue(qsizetype i, QByteArray &out) const
+    {
+        const Piece &piece = m_cells[i];
+        if (!piece.ascii) {
+            out.append(unguardedCell(cell(i).trimmed()).toUtf8());
+            return;
+        }
+        const Char *text = m_text + piece.begin;
+        qsizetype size = piece.size;
+        if (!piece.plain) {
+            unquote(piece, [] {});
+            text = m_buffer.constData();
+            size = m_buffer.size();
+        }
+        while (size > 0 && isAsciiSpace(unitOf(text[0]))) {
+            ++text;
+            --size;
+        }
+        while (size > 0 && isAsciiSpace(unitOf(text[size - 1])))
+            --size;
+        if (size > 0 && unitOf(text[0]) == u'\'')
+            out.append(unguardedCell(asciiText(text, size)).toLatin1());
+        else
+            appendAscii(out, text, size);
+    }
+
 private:
-    // `plain`: no quote and no CR inside, so the piece is the cell as it stands.
+    // `plain`: no quote and no CR inside, so the piece is the cell as it stands;
+    // `ascii`: every character of the piece is ASCII.
     struct Piece {
         qsizetype begin = 0;
         qsizetype size = 0;
         bool plain = true;
+        bool ascii = true;
     };
 
     // Splits the next row into pieces. Quotes only decide where cells and rows
-    // end here; unquoted() applies them. A line break ends the row outside
+    // end here; unquote() applies them. A line break ends the row outside
     // quotes; inside, the row goes on to the next line.
     bool readRow()
     {
@@ -102,11 +164,13 @@ private:
             return false;
         m_cells.clear();
         m_rowLine = m_line;
-        Piece piece{m_at, 0, true};
+        Piece piece{m_at, 0, true, true};
         bool inQuotes = false;
         while (m_at < m_size) {
             const char16_t c = unitOf(m_text[m_at]);
-            if (c == u'"') {
+            if (c >= 0x80) {
+                piece.ascii = false;
+            } else if (c == u'"') {
                 piece.plain = false;
                 inQuotes = !inQuotes;
             } else if (c == u'\r' || c == u'\n') {
@@ -123,7 +187,7 @@ private:
                 piece.plain = piece.plain && c == u'\n';
             } else if (c == u',' && !inQuotes) {
                 endCell(piece, m_at);
-                piece = {m_at + 1, 0, true};
+                piece = {m_at + 1, 0, true, true};
             }
             ++m_at;
         }
@@ -137,24 +201,13 @@ private:
         m_cells.append(piece);
     }
 
-    // Quotes open and close quoting, a doubled quote inside quotes is one
-    // quote, and a CR LF or lone CR inside quotes is one LF. Text between the
-    // quotes that open and close quoting is put together in a buffer kept
-    // across cells and decoded on its own, as it would be in the whole text: a
-    // quote dropped between two stray bytes never joins them into a character.
-    QString unquoted(const Piece &piece) const
+    // Puts the piece's text into the buffer kept across cells: quotes open and
+    // close quoting, a doubled quote inside quotes is one quote, and a CR LF or
+    // lone CR inside quotes is one LF. `quotingChanges` is called where
+    // quoting opens or closes, before the quote.
+    template <typename QuotingChanges> void unquote(const Piece &piece, QuotingChanges quotingChanges) const
     {
-        QString out;
         m_buffer.clear();
-        const auto flush = [&] {
-            if (m_buffer.isEmpty())
-                return;
-            if (out.isEmpty())
-                out = decoded(m_buffer.constData(), m_buffer.size());
-            else
-                out += decoded(m_buffer.constData(), m_buffer.size());
-            m_buffer.clear();
-        };
         const Char *text = m_text + piece.begin;
         bool inQuotes = false;
         for (qsizetype i = 0; i < piece.size; ++i) {
@@ -163,7 +216,7 @@ private:
                 m_buffer.append(Char('"'));
                 ++i;
             } else if (c == u'"') {
-                flush();
+                quotingChanges();
                 inQuotes = !inQuotes;
             } else if (c == u'\r') {
                 m_buffer.append(Char('\n'));
@@ -173,6 +226,24 @@ private:
                 m_buffer.append(text[i]);
             }
         }
+    }
+
+    // The text between the quotes that open and close quoting is decoded on
+    // its own, as it would be in the whole text: a quote dropped between two
+    // stray bytes never joins them into a character.
+    QString unquoted(const Piece &piece) const
+    {
+        QString out;
+        const auto flush = [&] {
+            if (m_buffer.isEmpty())
+                return;
+            if (out.isEmpty())
+                out = decoded(m_buffer.constData(), m_buffer.size());
+            else
+                out += decoded(m_buffer.constData(), m_buffer.size());
+            m_buffer.clear();
+        };
+        unquote(piece, flush);
         flush();
         return out;
     }
@@ -180,16 +251,18 @@ private:
     bool blankCell(qsizetype i) const
     {
         const Piece &piece = m_cells[i];
-        if (!piece.plain)
-            return isBlank(unquoted(piece));
-        for (qsizetype at = piece.begin; at < piece.begin + piece.size; ++at) {
-            const char16_t c = unitOf(m_text[at]);
-            if (c >= 0x80)
-                return isBlank(cell(i));
-            if (c != u' ' && (c < u'\t' || c > u'\r'))
-                return false;
+        if (piece.ascii) {
+            // Unquoting only drops quotes and turns CRs into LFs, so a piece
+            // with anything else than those and spaces is not blank.
+            for (qsizetype at = piece.begin; at < piece.begin + piece.size; ++at) {
+                const char16_t c = unitOf(m_text[at]);
+                if (c != u'"' && !isAsciiSpace(c))
+                    return false;
+            }
+            if (piece.plain)
+                return true;
         }
-        return true;
+        return isBlank(cell(i));
     }
 
     const Char *m_text;
@@ -200,6 +273,50 @@ private:
     QList<Piece> m_cells;
     mutable QVarLengthArray<Char, 256> m_buffer;
 };
+
+} // namespace
+
+// Lays the kept rows' values end to end into one block.
+class MappedRowsWriter {
+public:
+    MappedRowsWriter(MappedRows &rows, qsizetype width, qsizetype sizeHint)
+        : m_rows(rows)
+    {
+        m_rows.m_width = width;
+        m_rows.m_text.reserve(sizeHint);
+    }
+
+    QByteArray &text() { return m_rows.m_text; }
+
+    // Ends the value written since the last one ended; true when it is empty.
+    bool endValue()
+    {
+        const qsizetype start = m_rows.m_ends.isEmpty() ? 0 : m_rows.m_ends.last();
+        m_rows.m_ends.append(m_rows.m_text.size());
+        return m_rows.m_text.size() == start;
+    }
+
+    void keepRow() { m_rowStart = m_rows.m_ends.size(); }
+
+    void dropRow()
+    {
+        m_rows.m_ends.resize(m_rowStart);
+        m_rows.m_text.truncate(m_rowStart > 0 ? m_rows.m_ends.last() : 0);
+    }
+
+    // The block was sized for the whole file; most of it may be unused.
+    void finish()
+    {
+        m_rows.m_text.squeeze();
+        m_rows.m_ends.squeeze();
+    }
+
+private:
+    MappedRows &m_rows;
+    qsizetype m_rowStart = 0;
+};
+
+namespace {
 
 template <typename Char> CsvMapping mapRecords(RecordReader<Char> reader, const QList<ImportField> &fields)
 {
@@ -236,39 +353,49 @@ template <typename Char> CsvMapping mapRecords(RecordReader<Char> reader, const 
         result.error = QStringLiteral("No recognised columns. Download the template for the expected headers.");
         return result;
     }
+    bool requiredWithoutColumn = false;
     for (int f = 0; f < fields.size(); ++f) {
         if (slotOfField[f] >= 0) {
             slotOfField[f] = int(result.mappedFields.size());
             result.mappedFields << f;
+        } else {
+            requiredWithoutColumn = requiredWithoutColumn || fields[f].required;
         }
     }
-    bool anyRequired = false;
-    for (const ImportField &f : fields)
-        anyRequired = anyRequired || f.required;
+    // Per value, the columns that map to its field, last first: the later
+    // column wins, unless the row ends before it.
+    QList<QList<qsizetype>> columnsOfSlot(result.mappedFields.size());
+    for (qsizetype col = result.fieldOfColumn.size() - 1; col >= 0; --col) {
+        if (result.fieldOfColumn[col] >= 0)
+            columnsOfSlot[slotOfField[result.fieldOfColumn[col]]] << col;
+    }
 
+    MappedRowsWriter rows(result.mapped, result.mappedFields.size(), reader.textSize());
     while (reader.next()) {
         ++result.total;
-        QStringList values(result.mappedFields.size());
-        for (qsizetype col = 0; col < result.fieldOfColumn.size(); ++col) {
-            const int f = result.fieldOfColumn[col];
-            if (f >= 0 && col < reader.size())
-                values[slotOfField[f]] = reader.cell(col).trimmed();
-        }
         bool allEmpty = true;
-        for (const QString &v : values)
-            allEmpty = allEmpty && v.isEmpty();
-        bool missingRequired = false;
-        if (anyRequired) {
-            for (int f = 0; f < fields.size() && !missingRequired; ++f)
-                missingRequired = fields[f].required && (slotOfField[f] < 0 || values[slotOfField[f]].isEmpty());
+        bool missingRequired = requiredWithoutColumn;
+        for (qsizetype slot = 0; slot < columnsOfSlot.size(); ++slot) {
+            for (const qsizetype col : columnsOfSlot[slot]) {
+                if (col < reader.size()) {
+                    reader.appendValue(col, rows.text());
+                    break;
+                }
+            }
+            if (!rows.endValue())
+                allEmpty = false;
+            else if (fields[result.mappedFields[slot]].required)
+                missingRequired = true;
         }
         if (allEmpty || missingRequired) {
+            rows.dropRow();
             ++result.skipped;
         } else {
-            result.mapped << values;
+            rows.keepRow();
             result.lines << reader.line();
         }
     }
+    rows.finish();
     return result;
 }
 
@@ -306,8 +433,24 @@ CsvMapping mapCsv(QStringView text, const QList<ImportField> &fields)
 
 CsvMapping mapCsvUtf8(QByteArrayView text, const QList<ImportField> &fields)
 {
-    keepFreedCellsForTheNextImport();
+    keepFreedBlocksForTheNextImport();
     return mapRecords(RecordReader<char>(text.data(), text.size()), fields);
+}
+
+QUtf8StringView MappedRows::view(qsizetype row, qsizetype slot) const
+{
+    const qsizetype at = row * m_width + slot;
+    const qsizetype begin = at > 0 ? m_ends[at - 1] : 0;
+    return QUtf8StringView(m_text.constData() + begin, m_ends[at] - begin);
+}
+
+QStringList MappedRows::row(qsizetype row) const
+{
+    QStringList values;
+    values.reserve(m_width);
+    for (qsizetype slot = 0; slot < m_width; ++slot)
+        values << value(row, slot);
+    return values;
 }
 
 QJsonArray CsvMapping::toJson(const QList<ImportField> &fields) const
@@ -316,7 +459,7 @@ QJsonArray CsvMapping::toJson(const QList<ImportField> &fields) const
     for (qsizetype r = 0; r < mapped.size(); ++r) {
         QJsonObject row;
         for (qsizetype s = 0; s < mappedFields.size(); ++s)
-            row.insert(fields[mappedFields[s]].key, mapped[r][s]);
+            row.insert(fields[mappedFields[s]].key, mapped.value(r, s));
         if (r < lines.size())
             row.insert(QStringLiteral("_line"), lines[r]);
         out.append(row);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUtf8StringView>
 
 namespace tamarel::core::csv {
 
@@ -23,12 +24,38 @@ QList<QStringList> readCsvRows(QStringView text);
 // Lower-case with everything but a–z and 0–9 removed: "ITEM-NAME" → "itemname".
 QString normaliseHeader(QStringView header);
 
+class MappedRowsWriter;
+
+// The kept rows of a file, a value per mapped field each. The values' text is
+// one UTF-8 block and a value is where its piece of the block ends, so a file
+// of many rows costs a few large blocks rather than a string per value; a
+// value becomes a QString only when it is read.
+class MappedRows {
+public:
+    qsizetype size() const { return m_width > 0 ? m_ends.size() / m_width : 0; }
+    bool isEmpty() const { return m_ends.isEmpty(); }
+    QUtf8StringView view(qsizetype row, qsizetype slot) const;
+    QString value(qsizetype row, qsizetype slot) const { return view(row, slot).toString(); }
+    QStringList row(qsizetype row) const;
+
+    // The pieces are laid end to end in row order, so equal rows are equal blocks.
+    bool operator==(const MappedRows &other) const = default;
+
+private:
+    friend class MappedRowsWriter;
+    qsizetype m_width = 0;
+    QByteArray m_text;
+    QList<qsizetype> m_ends;
+};
+
 struct CsvMapping {
-    QList<int> fieldOfColumn;  // per file column: index into the fields, or -1
-    QList<int> mappedFields;   // indexes of the fields that some column maps to, in field order
-    QStringList recognised;    // the file's headers that matched a field, in file order
-    QList<QStringList> mapped; // per kept row: a value per entry of mappedFields
-    QList<int> lines;          // per kept row: the line of the file it begins on (the header's is 1)
+    QList<int> fieldOfColumn; // per file column: index into the fields, or -1
+    QList<int> mappedFields;  // indexes of the fields that some column maps to, in field order
+    QStringList recognised;   // the file's headers that matched a field, in file order
+    // Per kept row: a value per entry of mappedFields, trimmed, and without the
+    // quote the export put before a value that starts like a formula.
+    MappedRows mapped;
+    QList<int> lines; // per kept row: the line of the file it begins on (the header's is 1)
     int skipped = 0;
     int total = 0;
     QString error; // empty on success

@@ -1,6 +1,5 @@
 #include "core/csv/CsvImportModel.h"
 
-#include "core/csv/CsvWriter.h"
 #include "core/notify/Notifier.h"
 #include "core/service/ServiceClient.h"
 
@@ -60,12 +59,6 @@ void CsvImportModel::chooseFile(const QString &name, const QByteArray &content)
     if (body.startsWith("\xEF\xBB\xBF"))
         body = body.sliced(3);
     m_mapping = mapCsvUtf8(body, m_target.fields);
-    for (QStringList &row : m_mapping.mapped) {
-        for (QString &value : row) {
-            if (value.startsWith(QLatin1Char('\'')))
-                value = unguardedCell(value);
-        }
-    }
     m_parsed = m_mapping.error.isEmpty();
     if (!m_parsed)
         notify().error(m_mapping.error);

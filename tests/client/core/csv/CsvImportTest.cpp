@@ -113,6 +113,7 @@ TEST(MapCsv, AFilesBytesMapAsItsText)
         "name ,\xD8\xA7\xD9\x84\xD8\xA7\xD8\xB3\xD9\x85\n\xD8\xAF\xD8\xA8\xD9\x8A,1\n",
         "name,sku\nbad \xC3,\xFF\xFE\n\"broken \xE2\x82\",P\xC3\n",
         "name,sku\nstray \xC2\"\x80 bytes\",x\n",
+        "name,sku\n\xC2\xA0'+971 \xD8\xA7,'=1\n\"'-x\"\"\",\" '@y \"\n",
         "\xEF\xBB\xBF\xC2\xA0\n",
         "",
     };
@@ -123,11 +124,33 @@ TEST(MapCsv, AFilesBytesMapAsItsText)
         EXPECT_EQ(bytes.error, text.error);
         EXPECT_EQ(bytes.fieldOfColumn, text.fieldOfColumn);
         EXPECT_EQ(bytes.recognised, text.recognised);
+        ASSERT_EQ(bytes.mapped.size(), text.mapped.size());
+        for (qsizetype r = 0; r < text.mapped.size(); ++r)
+            EXPECT_EQ(bytes.mapped.row(r), text.mapped.row(r));
         EXPECT_EQ(bytes.mapped, text.mapped);
         EXPECT_EQ(bytes.lines, text.lines);
         EXPECT_EQ(bytes.skipped, text.skipped);
         EXPECT_EQ(bytes.total, text.total);
     }
+}
+
+// A value is read whole, whatever the file around it: quoted or not, ASCII or
+// not, trimmed, and without the quote the export puts before a formula.
+TEST(MapCsv, ValuesReadAsTheyWereWritten)
+{
+    const CsvMapping m = mapCsvUtf8("name,sku,price\n"
+                                    "  Pen ,\"'+971 50\",'=SUM(A1)\n"
+                                    "\"Ink, \"\"blue\"\"\r\nbottle\", '@home ,'Tis\n"
+                                    "\xD8\xAF\xD8\xA8\xD9\x8A\xC2\xA0,\xC2\xA0'-5,\n"
+                                    "Notebook,,\n",
+                                    kItemFields);
+    ASSERT_EQ(m.mapped.size(), 4);
+    EXPECT_EQ(m.mapped.row(0), (QStringList{"Pen", "+971 50", "=SUM(A1)"}));
+    EXPECT_EQ(m.mapped.row(1), (QStringList{"Ink, \"blue\"\nbottle", "@home", "'Tis"}));
+    EXPECT_EQ(m.mapped.row(2), (QStringList{QString::fromUtf8("\xD8\xAF\xD8\xA8\xD9\x8A"), "-5", ""}));
+    EXPECT_EQ(m.mapped.row(3), (QStringList{"Notebook", "", ""}));
+    EXPECT_EQ(m.mapped.view(2, 0), QUtf8StringView("\xD8\xAF\xD8\xA8\xD9\x8A"));
+    EXPECT_EQ(m.lines, (QList<int>{2, 3, 5, 6}));
 }
 
 TEST(ImportTemplate, NamesTheFileByPayloadKey)
