@@ -64,6 +64,7 @@ const Route kRoutes[]{
     {"/Items/item-groups", Guard::SignedIn, makeScreen<inventory::ItemGroupsScreen>},
     {"/Items/price-lists", Guard::SignedIn, makeScreen<inventory::PriceListsScreen>},
     {"/Items/price-lists/new", Guard::SignedIn, makeScreen<inventory::PriceListFormScreen>},
+    {"/Items/price-lists/:id/edit", Guard::SignedIn, makeScreen<inventory::PriceListFormScreen>},
     {"/Inventory/stock-summary", Guard::SignedIn, makeScreen<inventory::StockSummaryScreen>},
     {"/Inventory/warehouses", Guard::SignedIn, makeScreen<inventory::WarehousesScreen>},
     {"/Inventory/adjustments", Guard::SignedIn, makeScreen<inventory::AdjustmentsScreen>},

@@ -3,6 +3,7 @@
 #include "app/ClientContext.h"
 #include "app/Navigator.h"
 #include "common/money/Decimal.h"
+#include "core/money/BaseCurrency.h"
 #include "core/notify/Notifier.h"
 #include "core/service/ServiceClient.h"
 #include "inventory/items/ItemListLoader.h"
@@ -19,10 +20,20 @@ constexpr int kPercent = 4;          // ten-thousandths of a percent
 constexpr qint64 kWhole = 1'000'000; // 100 % in kPercent units
 constexpr int kSuggestions = 8;
 
+QString textOf(const QJsonValue &value)
+{
+    return value.isDouble() ? QString::number(value.toDouble(), 'f', 8) : value.toString();
+}
+
 qint64 filsOf(const QJsonValue &value)
 {
-    const QString text = value.isDouble() ? QString::number(value.toDouble(), 'f', 6) : value.toString();
-    return money::decimalOrZero(text, kFils);
+    return money::decimalOrZero(textOf(value), kFils);
+}
+
+// "10", "-2.5": a stored number as the form shows it.
+QString shortText(const QJsonValue &value, int scale)
+{
+    return QString::fromStdString(money::decimalText(money::decimalOrZero(textOf(value), scale), scale));
 }
 
 double amountOf(qint64 fils)
@@ -51,6 +62,14 @@ qint64 PriceListDraft::adjustedPrice(qint64 basePrice, bool percentage, const QS
     return std::max<qint64>(0, price);
 }
 
+qint64 PriceListDraft::basePriceIn(qint64 sellingPrice, const QString &rate)
+{
+    const qint64 units = money::decimalOrZero(rate, money::kExchangeRateScale);
+    if (units <= 0)
+        return sellingPrice;
+    return money::divideRounded(money::Wide(sellingPrice) * money::powerOfTen(money::kExchangeRateScale), units);
+}
+
 PriceListDraft::PriceListDraft(app::ClientContext &context, identity::Schedule schedule, QObject *parent)
     : QObject(parent)
     , m_context(context)
@@ -61,13 +80,60 @@ PriceListDraft::PriceListDraft(app::ClientContext &context, identity::Schedule s
 
 PriceListDraft::~PriceListDraft() = default;
 
-void PriceListDraft::open()
+void PriceListDraft::open(const QString &id)
 {
+    m_id = id;
+    m_stored = {};
     m_fields = QJsonObject{{"currency", "AED"}, {"adjustmentType", "percentage"}};
     m_default = false;
     m_overrides.clear();
     m_items->load([this](bool) { Q_EMIT changed(); });
+    m_loading = editing();
     Q_EMIT changed();
+    if (!editing())
+        return;
+    m_context.service.get(QStringLiteral("/api/price-lists/") + id, this, [this](const core::ServiceReply &reply) {
+        m_loading = false;
+        if (reply.ok())
+            fill(reply.data().toObject());
+        else
+            core::notify().error(reply.errorText(QStringLiteral("Failed to load price list")));
+        Q_EMIT changed();
+    });
+}
+
+void PriceListDraft::fill(const QJsonObject &list)
+{
+    m_stored = list;
+    for (const auto *field : {"name", "description", "currency", "validFrom", "validTo"})
+        m_fields.insert(QLatin1String(field), list.value(QLatin1String(field)).toString());
+    if (m_fields.value(u"currency").toString().isEmpty())
+        m_fields.insert(QStringLiteral("currency"), QStringLiteral("AED"));
+    m_fields.insert(QStringLiteral("adjustmentType"), list.value(u"adjustmentType").toString() == u"fixed"
+                                                          ? QStringLiteral("fixed")
+                                                          : QStringLiteral("percentage"));
+    const QJsonValue adjustment = list.value(u"adjustment");
+    m_fields.insert(QStringLiteral("adjustment"), shortText(adjustment, percentage() ? kPercent : kFils));
+    if (list.contains(u"exchangeRate"))
+        m_fields.insert(QStringLiteral("exchangeRate"),
+                        shortText(list.value(u"exchangeRate"), money::kExchangeRateScale));
+    m_default = list.value(u"isDefault").toBool();
+    for (const QJsonValue &entry : list.value(u"items").toArray()) {
+        const QJsonObject line = entry.toObject();
+        m_overrides.append({line.value(u"itemId").toString(), line.value(u"itemName").toString(),
+                            line.value(u"itemCode").toString(), filsOf(line.value(u"basePrice")),
+                            filsOf(line.value(u"price"))});
+    }
+}
+
+QString PriceListDraft::baseCurrency() const
+{
+    return core::baseCurrency();
+}
+
+bool PriceListDraft::needsRate() const
+{
+    return value(QStringLiteral("currency")) != baseCurrency();
 }
 
 void PriceListDraft::setValue(const QString &field, const QString &text)
@@ -134,7 +200,8 @@ void PriceListDraft::addItem(const QString &itemId)
         const QJsonObject item = entry.toObject();
         if (item.value(u"_id").toString() != itemId)
             continue;
-        const qint64 base = filsOf(item.value(u"selling_price"));
+        const qint64 base = basePriceIn(filsOf(item.value(u"selling_price")),
+                                        needsRate() ? value(QStringLiteral("exchangeRate")) : QString());
         m_overrides.append({itemId, item.value(u"name").toString(), item.value(u"item_code").toString(), base,
                             adjustedPrice(base, percentage(), value(QStringLiteral("adjustment")))});
         Q_EMIT changed();
@@ -160,15 +227,11 @@ void PriceListDraft::removeOverride(int index)
     Q_EMIT edited();
 }
 
-void PriceListDraft::save()
+QJsonObject PriceListDraft::body() const
 {
-    if (m_saving)
-        return;
-    if (value(QStringLiteral("name")).trimmed().isEmpty()) {
-        core::notify().error(QStringLiteral("Price list name is required"));
-        return;
-    }
-    QJsonObject body = m_fields;
+    QJsonObject body = m_stored;
+    for (auto field = m_fields.begin(); field != m_fields.end(); ++field)
+        body.insert(field.key(), field.value());
     const int scale = percentage() ? kPercent : kFils;
     body.insert(QStringLiteral("adjustment"),
                 QString::fromStdString(
@@ -177,8 +240,14 @@ void PriceListDraft::save()
         if (body.value(QLatin1String(date)).toString().isEmpty())
             body.remove(QLatin1String(date));
     }
+    // The service reads the rate exactly, and refuses a foreign list without one.
+    if (needsRate())
+        body.insert(QStringLiteral("exchangeRate"), value(QStringLiteral("exchangeRate")).trimmed());
+    else
+        body.remove(QStringLiteral("exchangeRate"));
     body.insert(QStringLiteral("isDefault"), m_default);
-    body.insert(QStringLiteral("status"), QStringLiteral("active"));
+    if (!editing())
+        body.insert(QStringLiteral("status"), QStringLiteral("active"));
     QJsonArray items;
     for (const PriceOverride &entry : std::as_const(m_overrides)) {
         items.append(QJsonObject{{"itemId", entry.itemId},
@@ -188,19 +257,40 @@ void PriceListDraft::save()
                                  {"price", amountOf(entry.price)}});
     }
     body.insert(QStringLiteral("items"), items);
+    return body;
+}
+
+void PriceListDraft::save()
+{
+    if (m_saving || m_loading)
+        return;
+    if (editing() && m_stored.isEmpty()) {
+        core::notify().error(QStringLiteral("Failed to load price list"));
+        return;
+    }
+    if (value(QStringLiteral("name")).trimmed().isEmpty()) {
+        core::notify().error(QStringLiteral("Price list name is required"));
+        return;
+    }
     m_saving = true;
     Q_EMIT changed();
-    m_context.service.post(QStringLiteral("/api/price-lists"), body, this, [this](const core::ServiceReply &reply) {
+    auto done = [this](const core::ServiceReply &reply) {
         m_saving = false;
         Q_EMIT changed();
         if (!reply.ok()) {
-            core::notify().error(reply.errorText(QStringLiteral("Failed to create price list")));
+            core::notify().error(reply.errorText(editing() ? QStringLiteral("Failed to update price list")
+                                                           : QStringLiteral("Failed to create price list")));
             return;
         }
-        core::notify().success(QStringLiteral("Price list created!"));
+        core::notify().success(editing() ? QStringLiteral("Price list updated")
+                                         : QStringLiteral("Price list created!"));
         Q_EMIT saved();
         m_schedule(kReturnDelayMs, [this] { m_context.navigator.navigate(QStringLiteral("/Items/price-lists")); });
-    });
+    };
+    if (editing())
+        m_context.service.put(QStringLiteral("/api/price-lists/") + m_id, body(), this, done);
+    else
+        m_context.service.post(QStringLiteral("/api/price-lists"), body(), this, done);
 }
 
 } // namespace tamarel::inventory

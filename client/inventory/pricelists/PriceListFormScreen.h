@@ -1,56 +1,24 @@
 #pragma once
 
-#include <QWidget>
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QVBoxLayout;
+#include "kit/form/FreshForm.h"
 
 namespace tamarel::app {
 struct ClientContext;
-}
-namespace tamarel::core {
-class AppDatePicker;
-class CustomSelect;
-} // namespace tamarel::core
-namespace tamarel::kit {
-class FormPage;
-}
+struct RouteMatch;
+} // namespace tamarel::app
 
 namespace tamarel::inventory {
 
-class PriceListDraft;
+class PriceListFormPage;
 
-// "/Items/price-lists/new" ("New Price List").
-class PriceListFormScreen : public QWidget {
+// "/Items/price-lists/new" and "/Items/price-lists/:id/edit": every visit opens
+// a fresh form, empty for a new list, loaded from the service for an edit.
+class PriceListFormScreen : public kit::FreshForm {
     Q_OBJECT
 public:
-    explicit PriceListFormScreen(app::ClientContext &context, QWidget *parent = nullptr);
+    PriceListFormScreen(app::ClientContext &context, const app::RouteMatch &match);
 
-    PriceListDraft *draft() const { return m_draft; }
-
-private:
-    void refresh();
-    void fillOverrides();
-    void fillSuggestions();
-
-    app::ClientContext &m_context;
-    PriceListDraft *m_draft;
-    kit::FormPage *m_page;
-    QLineEdit *m_name;
-    core::CustomSelect *m_currency;
-    QLineEdit *m_description;
-    core::CustomSelect *m_kind;
-    QLineEdit *m_adjustment;
-    QLabel *m_sentence;
-    core::AppDatePicker *m_from;
-    core::AppDatePicker *m_to;
-    QCheckBox *m_default;
-    QLineEdit *m_search;
-    QVBoxLayout *m_suggestions;
-    QVBoxLayout *m_overrides;
-    int m_shownOverrides = -1;
+    PriceListFormPage *page() const;
 };
 
 } // namespace tamarel::inventory

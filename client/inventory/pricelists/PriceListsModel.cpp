@@ -80,6 +80,11 @@ void PriceListsModel::newList()
     m_context.navigator.navigate(QStringLiteral("/Items/price-lists/new"));
 }
 
+void PriceListsModel::editList(const QString &id)
+{
+    m_context.navigator.navigate(QStringLiteral("/Items/price-lists/") + id + QStringLiteral("/edit"));
+}
+
 bool PriceListsModel::accepts(const QJsonObject &list, const QString &search, const QString &) const
 {
     return search.isEmpty() || list.value(u"name").toString().contains(search, Qt::CaseInsensitive);

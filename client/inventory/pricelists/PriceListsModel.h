@@ -25,6 +25,7 @@ public:
     bool deleting(const QString &id) const { return m_deleting.contains(id); }
     void deleteList(const QString &id);
     void newList();
+    void editList(const QString &id);
 
 Q_SIGNALS:
     void deleted(const QString &id);

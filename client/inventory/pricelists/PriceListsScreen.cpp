@@ -73,7 +73,12 @@ PriceListDetails::PriceListDetails(PriceListsModel &model, QWidget *owner)
     m_dialog->body()->addLayout(m_content);
     auto *close = m_dialog->addButton(QStringLiteral("Close"), QStringLiteral("ghost"));
     m_delete = m_dialog->addButton(QStringLiteral("Delete"), QStringLiteral("danger"));
+    auto *edit = m_dialog->addButton(QStringLiteral("Edit"), QStringLiteral("primary"));
     connect(close, &QPushButton::clicked, m_dialog, &kit::Dialog::close);
+    connect(edit, &QPushButton::clicked, this, [this] {
+        m_dialog->close();
+        m_model.editList(m_id);
+    });
     connect(m_delete, &QPushButton::clicked, this, [this] { m_model.deleteList(m_id); });
     connect(&m_model, &PriceListsModel::changed, this, [this] {
         const bool busy = m_model.deleting(m_id);
@@ -94,8 +99,10 @@ void PriceListDetails::open(const QJsonObject &list)
     QWidget *card = m_dialog->card();
     const QString adjustment = PriceListsModel::adjustmentText(list);
     const QJsonArray items = list.value(u"items").toArray();
+    // Overrides are in the list's own currency.
+    const QString currency = list.value(u"currency").toString(QStringLiteral("AED"));
     const QList<std::pair<QString, QString>> facts{
-        {QStringLiteral("Currency"), list.value(u"currency").toString(QStringLiteral("AED"))},
+        {QStringLiteral("Currency"), currency},
         {QStringLiteral("Adjustment"),
          adjustment.isEmpty()
              ? QStringLiteral("None")
@@ -123,8 +130,8 @@ void PriceListDetails::open(const QJsonObject &list)
             name = entry.value(u"itemId").toString();
         auto *line = new QHBoxLayout;
         line->addWidget(kit::makeLabel(name, QString(), card), 1);
-        line->addWidget(
-            kit::makeLabel(core::formatAed(decimalOf(entry.value(u"price"))), QStringLiteral("factValue"), card));
+        line->addWidget(kit::makeLabel(core::formatMoney(decimalOf(entry.value(u"price")), currency),
+                                       QStringLiteral("factValue"), card));
         m_content->addLayout(line);
     }
     m_delete->setEnabled(!m_model.deleting(m_id));

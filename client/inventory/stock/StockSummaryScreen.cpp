@@ -4,6 +4,8 @@
 #include "inventory/items/StockStatus.h"
 #include "inventory/stock/ListWiring.h"
 #include "inventory/stock/RecordTable.h"
+#include "inventory/stock/StockItemPanel.h"
+#include "inventory/stock/StockItemPanelModel.h"
 #include "inventory/stock/StockSummaryModel.h"
 #include "inventory/stock/StockTexts.h"
 #include "kit/list/ListPage.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,6 +31,7 @@ enum Column { Code, Name, OnHand, Committed, Available, Reorder, Value, Status }
 
 // Below this width the committed, reorder and value columns make way.
 constexpr int kAllColumns = 900;
+constexpr int kPanelWidth = 440;
 
 const QList<std::pair<QString, QString>> &classes()
 {
@@ -110,6 +114,7 @@ StockSummaryScreen::StockSummaryScreen(app::ClientContext &context, QWidget *par
     , m_rows(new RecordTable(columns(*m_model), this))
     , m_page(new kit::ListPage(QStringLiteral("Stock Summary"),
                                QStringLiteral("Real-time overview of all inventory levels"), this))
+    , m_panel(new StockItemPanel(context, this))
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -140,6 +145,17 @@ StockSummaryScreen::StockSummaryScreen(app::ClientContext &context, QWidget *par
     m_model->setNoun(QStringLiteral("item"), QStringLiteral("items"));
     connect(m_page->pager(), &kit::Pager::pageRequested, m_model, &StockSummaryModel::setPage);
 
+    connect(table, &kit::DataTable::rowClicked, this, [this](int row, int) {
+        m_panel->model()->setWarehouseNames(m_model->warehouseNames());
+        m_panel->open(m_rows->record(row));
+    });
+    m_panel->dock(kPanelWidth);
+    m_panel->hide();
+    connect(m_panel, &kit::DetailDrawer::closeRequested, m_panel, &QWidget::hide);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, m_panel, &QWidget::hide);
+
     connect(m_model, &StockSummaryModel::changed, this, &StockSummaryScreen::refresh);
     refresh();
     QTimer::singleShot(0, m_model, [this] {
@@ -152,6 +168,11 @@ StockSummaryScreen::StockSummaryScreen(app::ClientContext &context, QWidget *par
 
 void StockSummaryScreen::refresh()
 {
+    // A reload (realtime or a seed) brings the open item's new figures.
+    if (m_panel->isVisible()) {
+        m_panel->model()->setWarehouseNames(m_model->warehouseNames());
+        m_panel->model()->update(m_model->record(m_panel->model()->itemId()));
+    }
     m_page->setCardFigure(m_cards[0], QStringLiteral("Total Items"), core::formatCount(m_model->records().size()));
     m_cards[0]->setChecked(m_model->filter().isEmpty());
     for (int i = 1; i < classes().size(); ++i) {

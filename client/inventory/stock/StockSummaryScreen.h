@@ -16,6 +16,7 @@ class PillStrip;
 namespace tamarel::inventory {
 
 class RecordTable;
+class StockItemPanel;
 class StockSummaryModel;
 
 // "/Inventory/stock-summary" ("Stock Summary").
@@ -25,6 +26,7 @@ public:
     explicit StockSummaryScreen(app::ClientContext &context, QWidget *parent = nullptr);
 
     StockSummaryModel *model() const { return m_model; }
+    StockItemPanel *panel() const { return m_panel; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -39,6 +41,7 @@ private:
     QPushButton *m_value;
     QPushButton *m_seed;
     kit::PillStrip *m_pills;
+    StockItemPanel *m_panel;
 };
 
 } // namespace tamarel::inventory

@@ -1,7 +1,8 @@
 // The stock screens' models against a live service: adjustments and transfers,
 // the quick correction refused when stock moved meanwhile, refusals the user
 // must read (a warehouse that holds stock, a group with sub-groups or a loop),
-// reorder alerts and a price list with an override.
+// reorder alerts, the summary's side panel, a price list with an override and
+// a stored list edited.
 
 #include "sales/OrganizationFixture.h"
 
@@ -13,6 +14,7 @@
 #include "inventory/stock/AdjustmentDraft.h"
 #include "inventory/stock/AdjustmentsModel.h"
 #include "inventory/stock/ReorderAlertsModel.h"
+#include "inventory/stock/StockItemPanelModel.h"
 #include "inventory/stock/StockSummaryModel.h"
 #include "inventory/stock/WarehousesModel.h"
 
@@ -293,6 +295,103 @@ TEST_F(StockScreensTest, ReorderAlertsListWhatIsAtOrBelowItsPointAndOrderAtLeast
     EXPECT_DOUBLE_EQ(summary.totalValue(), 25 + 0);
 }
 
+TEST_F(StockScreensTest, TheSummaryPanelShowsFiguresWarehousesAndHistoryLoadedOnce)
+{
+    const struct {
+        double quantity, reorderPoint;
+        int percent;
+    } bars[]{{10, 10, 50}, {30, 10, 100}, {1, 8, 6}, {5, 0, 60}, {0, 0, 0}, {0, 5, 0}, {-2, 5, 0}, {-2, 0, 0}};
+    for (const auto &bar : bars)
+        EXPECT_EQ(StockItemPanelModel::barPercent(bar.quantity, bar.reorderPoint), bar.percent)
+            << bar.quantity << " / " << bar.reorderPoint;
+
+    const struct {
+        QJsonObject adjustment;
+        StockHistoryLine line;
+    } lines[]{
+        {{{"reason", "return"},
+          {"type", "increase"},
+          {"quantity", 2.5},
+          {"reference", "CN-7"},
+          {"adjustedAt", "2026-03-05"},
+          {"previousQty", 4},
+          {"newQty", 6.5}},
+         {"Sales Return", "+2.5", "CN-7", "05 Mar 2026", "4 → 6.5 kg"}},
+        {{{"reason", "shrinkage"}, {"type", "decrease"}, {"quantity", "3"}, {"createdAt", "2026-03-06T08:00:00Z"}},
+         {"shrinkage", "-3", "—", "06 Mar 2026", ""}},
+        {{{"type", "transfer"}, {"quantity", 1}, {"previousQty", 1}}, {"—", "-1", "—", "", ""}},
+    };
+    for (const auto &c : lines) {
+        const StockHistoryLine line = StockItemPanelModel::historyLine(c.adjustment, "kg");
+        EXPECT_EQ(line.reason, c.line.reason);
+        EXPECT_EQ(line.quantity, c.line.quantity);
+        EXPECT_EQ(line.reference, c.line.reference);
+        EXPECT_EQ(line.date, c.line.date);
+        EXPECT_EQ(line.change, c.line.change) << line.reason.toStdString();
+    }
+
+    const QString drill =
+        newItem("Drill", {{"quantity", "4"}, {"reorder_point", "5"}, {"cost_price", "12.5"}, {"selling_price", "30"}});
+    const QString bare = newItem("Bare", {});
+    ASSERT_TRUE(
+        call("POST", "/api/inventory/adjustments",
+             {{"itemId", drill}, {"type", "increase"}, {"quantity", "6"}, {"reason", "found"}, {"reference", "CNT-3"}})
+            .ok());
+    StockSummaryModel summary(context());
+    loaded(summary);
+    ASSERT_TRUE(waitUntil([&] { return !summary.warehouseNames().isEmpty(); }));
+
+    StockItemPanelModel panel(context());
+    panel.setWarehouseNames(summary.warehouseNames());
+    panel.open(summary.record(drill));
+    EXPECT_EQ(panel.classKey(), "in_stock");
+    EXPECT_EQ(panel.quantityLine(), "10 piece");
+    EXPECT_EQ(panel.barPercent(), 100);
+    ASSERT_TRUE(waitUntil([&] { return panel.details().last().second != "—"; })) << "the selling price arrives";
+    const QList<std::pair<QString, QString>> expected{
+        {"Item Code", "SKU-Drill"},
+        {"Category", "—"},
+        {"Unit", "piece"},
+        {"Qty on Hand", "10 piece"},
+        {"Reorder Point", "5"},
+        {"Item Value", "AED 12.50"},
+        {"Stock Value", "AED 125.00"},
+        {"Selling Price", "AED 30.00"},
+    };
+    EXPECT_EQ(panel.details(), expected);
+    ASSERT_EQ(panel.warehouses().size(), 1);
+    EXPECT_EQ(panel.warehouses().first(), std::make_pair(QString("Main Warehouse (default)"), QString("10 piece")));
+    EXPECT_EQ(panel.historyState(), StockItemPanelModel::History::NotLoaded) << "loaded when the tab opens";
+
+    panel.showHistory();
+    ASSERT_TRUE(waitUntil([&] { return panel.historyState() == StockItemPanelModel::History::Loaded; }));
+    ASSERT_EQ(panel.history().size(), 1) << "the opening stock is no adjustment";
+    EXPECT_EQ(panel.history().first().reason, "Found");
+    EXPECT_EQ(panel.history().first().quantity, "+6");
+    EXPECT_EQ(panel.history().first().reference, "CNT-3");
+    EXPECT_EQ(panel.history().first().change, "4 → 10 piece");
+
+    // Stock moves meanwhile: the summary reloads and the open panel follows, history too.
+    ASSERT_TRUE(call("POST", "/api/inventory/adjustments",
+                     {{"itemId", drill}, {"type", "decrease"}, {"quantity", "7"}, {"reason", "damaged"}})
+                    .ok());
+    loaded(summary);
+    panel.update(summary.record(drill));
+    EXPECT_EQ(panel.classKey(), "low_stock");
+    EXPECT_EQ(panel.barPercent(), 30);
+    ASSERT_TRUE(waitUntil([&] { return panel.history().size() == 2; }));
+
+    panel.open(summary.record(bare));
+    EXPECT_EQ(panel.classKey(), "out");
+    EXPECT_EQ(panel.barPercent(), 0);
+    EXPECT_TRUE(panel.warehouses().isEmpty());
+    EXPECT_EQ(panel.details()[5].second, "—") << "no cost";
+    EXPECT_EQ(panel.historyState(), StockItemPanelModel::History::NotLoaded) << "another item starts afresh";
+    panel.showHistory();
+    ASSERT_TRUE(waitUntil([&] { return panel.historyState() == StockItemPanelModel::History::Loaded; }));
+    EXPECT_TRUE(panel.history().isEmpty());
+}
+
 TEST_F(StockScreensTest, PriceListWithAMarkupAndAnOverride)
 {
     const struct {
@@ -347,6 +446,75 @@ TEST_F(StockScreensTest, PriceListWithAMarkupAndAnOverride)
         }
     }
     EXPECT_TRUE(found) << QJsonDocument(prices).toJson().toStdString();
+}
+
+TEST_F(StockScreensTest, AStoredPriceListOpensFilledAndIsSavedWhole)
+{
+    const QString lamp = newItem("Lamp", {{"selling_price", "19.99"}});
+    const QString desk = newItem("Desk", {{"selling_price", "100"}});
+    const auto made =
+        call("POST", "/api/price-lists",
+             {{"name", "Retail"},
+              {"adjustment", "12.5"},
+              {"isDefault", true},
+              {"items", QJsonArray{QJsonObject{{"itemId", lamp}, {"itemName", "Lamp"}, {"price", "20"}}}}});
+    ASSERT_TRUE(made.ok()) << QJsonDocument(made.body).toJson().toStdString();
+    const QString id = made.data().toObject().value("_id").toString();
+    ASSERT_TRUE(call("PUT", "/api/price-lists/" + id, {{"status", "inactive"}}).ok());
+
+    PriceListsModel lists(context());
+    lists.editList(id);
+    EXPECT_EQ(m_navigator.visits.last(), "/Items/price-lists/" + id + "/edit");
+
+    PriceListDraft missing(context(), m_time.schedule());
+    missing.open("no-such-list");
+    ASSERT_TRUE(waitUntil([&] { return !missing.loading(); }));
+    EXPECT_FALSE(lastToast().isEmpty()) << "the user is told the list did not load";
+    missing.setValue("name", "Anything");
+    missing.save();
+    EXPECT_FALSE(missing.saving()) << "nothing is sent over a list that never loaded";
+
+    PriceListDraft draft(context(), m_time.schedule());
+    draft.open(id);
+    EXPECT_TRUE(draft.editing());
+    ASSERT_TRUE(waitUntil([&] { return !draft.loading() && !draft.suggestions("desk").isEmpty(); }));
+    EXPECT_EQ(draft.value("name"), "Retail");
+    EXPECT_EQ(draft.value("adjustment"), "12.5");
+    EXPECT_TRUE(draft.isDefault());
+    ASSERT_EQ(draft.overrides().size(), 1);
+    EXPECT_EQ(draft.overrides().first().price, 2000);
+    EXPECT_FALSE(draft.needsRate());
+
+    draft.setValue("currency", "USD");
+    EXPECT_TRUE(draft.needsRate());
+    draft.save();
+    ASSERT_TRUE(waitUntil([&] { return !draft.saving(); }));
+    EXPECT_NE(lastToast(), "Price list updated");
+    EXPECT_TRUE(lastToast().contains("exchange rate"))
+        << "the service says what is missing: " << lastToast().toStdString();
+
+    draft.setValue("exchangeRate", "3.6725");
+    draft.setValue("adjustmentType", "fixed");
+    draft.setValue("adjustment", "-200");
+    draft.addItem(desk);
+    ASSERT_EQ(draft.overrides().size(), 2);
+    EXPECT_EQ(draft.overrides().last().basePrice, 2723) << "100 AED in dollars at 3.6725";
+    EXPECT_EQ(draft.overrides().last().price, 0) << "a markdown beyond the price stops at zero";
+    draft.save();
+    ASSERT_TRUE(waitUntil([&] { return !draft.saving(); }));
+    EXPECT_EQ(lastToast(), "Price list updated");
+    m_time.advance(PriceListDraft::kReturnDelayMs);
+    EXPECT_EQ(m_navigator.visits.last(), "/Items/price-lists");
+
+    const QJsonObject stored = call("GET", "/api/price-lists/" + id).data().toObject();
+    EXPECT_EQ(stored.value("currency").toString(), "USD");
+    EXPECT_EQ(decimalOf(stored.value("exchangeRate")), 3.6725);
+    EXPECT_EQ(stored.value("adjustmentType").toString(), "fixed");
+    EXPECT_EQ(stored.value("status").toString(), "inactive") << "what the form does not show stays as stored";
+    EXPECT_EQ(stored.value("items").toArray().size(), 2);
+    loaded(lists);
+    ASSERT_EQ(lists.records().size(), 1) << "edited, not added";
+    EXPECT_EQ(lists.defaultName(), "Retail");
 }
 
 } // namespace

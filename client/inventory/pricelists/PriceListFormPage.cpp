@@ -1,0 +1,200 @@
+#include "inventory/pricelists/PriceListFormPage.h"
+
+#include "app/ClientContext.h"
+#include "app/Navigator.h"
+#include "core/controls/AppDatePicker.h"
+#include "core/controls/CustomSelect.h"
+#include "core/guard/FormGuard.h"
+#include "core/money/MoneyText.h"
+#include "identity/account/Schedule.h"
+#include "inventory/items/StockStatus.h"
+#include "inventory/pricelists/PriceListDraft.h"
+#include "kit/widgets/Controls.h"
+#include "kit/widgets/Page.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tamarel::inventory {
+
+PriceListFormPage::PriceListFormPage(app::ClientContext &context, const QString &listId, QWidget *parent)
+    : kit::FormPage(listId.isEmpty() ? QStringLiteral("New Price List") : QStringLiteral("Edit Price List"),
+                    QStringLiteral("Save Price List"), parent)
+    , m_context(context)
+    , m_draft(new PriceListDraft(context, identity::timerSchedule(this), this))
+{
+    kit::Card *basics = addSection(QStringLiteral("Basic Information"));
+    m_name = kit::makeInput(QStringLiteral("Name"), QStringLiteral("e.g. Wholesale Pricing"), basics);
+    addField(basics, QStringLiteral("name"), QStringLiteral("Name"), m_name);
+    m_currency = new core::CustomSelect(basics);
+    m_currency->setOptions(core::textOptions(PriceListDraft::currencies()));
+    m_currency->setAccessibleName(QStringLiteral("Currency"));
+    addField(basics, QStringLiteral("currency"), QStringLiteral("Currency"), m_currency);
+    m_rate = kit::makeInput(QStringLiteral("Exchange Rate"), QStringLiteral("e.g. 3.6725"), basics);
+    m_rateLabel = kit::addField(basics->body(), QStringLiteral("Exchange Rate"), m_rate);
+    m_rateHint = kit::makeLabel(QString(), QStringLiteral("muted"), basics);
+    basics->body()->addWidget(m_rateHint);
+    m_description = kit::makeInput(QStringLiteral("Description"), QString(), basics);
+    addField(basics, QStringLiteral("description"), QStringLiteral("Description"), m_description);
+
+    kit::Card *adjustment = addSection(
+        QStringLiteral("Global Price Adjustment"),
+        QStringLiteral("Apply a percentage markup or markdown to all item base prices. You can override individual "
+                       "items below."));
+    m_kind = new core::CustomSelect(adjustment);
+    m_kind->setOptions({{QStringLiteral("percentage"), QStringLiteral("% Markup/down")},
+                        {QStringLiteral("fixed"), QStringLiteral("Fixed Amount")}});
+    m_kind->setAccessibleName(QStringLiteral("Adjustment Type"));
+    addField(adjustment, QStringLiteral("adjustmentType"), QStringLiteral("Adjustment Type"), m_kind);
+    m_adjustment = kit::makeInput(QStringLiteral("Adjustment"), QStringLiteral("0"), adjustment);
+    addField(adjustment, QStringLiteral("adjustment"), QStringLiteral("Adjustment"), m_adjustment);
+    m_sentence = kit::makeLabel(QString(), QStringLiteral("muted"), adjustment);
+    m_sentence->setWordWrap(true);
+    adjustment->body()->addWidget(m_sentence);
+
+    kit::Card *validity = addSection(QStringLiteral("Validity & Options"));
+    m_from = new core::AppDatePicker(validity);
+    m_from->setAccessibleName(QStringLiteral("Valid From"));
+    addField(validity, QStringLiteral("validFrom"), QStringLiteral("Valid From"), m_from);
+    m_to = new core::AppDatePicker(validity);
+    m_to->setAccessibleName(QStringLiteral("Valid To"));
+    addField(validity, QStringLiteral("validTo"), QStringLiteral("Valid To"), m_to);
+    m_default = new QCheckBox(QStringLiteral("Set as default price list"), validity);
+    m_default->setAccessibleName(m_default->text());
+    validity->body()->addWidget(m_default);
+    validity->body()->addWidget(
+        kit::makeLabel(QStringLiteral("Used when no specific price list is assigned to a customer"),
+                       QStringLiteral("muted"), validity));
+
+    kit::Card *overrides =
+        addSection(QStringLiteral("Item Price Overrides"),
+                   QStringLiteral("Override specific item prices (overrides the global adjustment above)"));
+    m_search = kit::makeInput(QStringLiteral("Add Item"), QStringLiteral("Search items by name or code…"), overrides);
+    addField(overrides, QStringLiteral("items"), QStringLiteral("Add Item"), m_search);
+    m_suggestions = new QVBoxLayout;
+    m_suggestions->setSpacing(2);
+    overrides->body()->addLayout(m_suggestions);
+    m_overrides = new QVBoxLayout;
+    m_overrides->setSpacing(6);
+    overrides->body()->addLayout(m_overrides);
+
+    connect(m_name, &QLineEdit::textEdited, m_draft,
+            [this](const QString &text) { m_draft->setValue(QStringLiteral("name"), text); });
+    connect(m_rate, &QLineEdit::textEdited, m_draft,
+            [this](const QString &text) { m_draft->setValue(QStringLiteral("exchangeRate"), text); });
+    connect(m_description, &QLineEdit::textEdited, m_draft,
+            [this](const QString &text) { m_draft->setValue(QStringLiteral("description"), text); });
+    connect(m_currency, &core::CustomSelect::changed, m_draft,
+            [this](const QString &value) { m_draft->setValue(QStringLiteral("currency"), value); });
+    connect(m_kind, &core::CustomSelect::changed, m_draft,
+            [this](const QString &value) { m_draft->setValue(QStringLiteral("adjustmentType"), value); });
+    connect(m_adjustment, &QLineEdit::textEdited, m_draft,
+            [this](const QString &text) { m_draft->setValue(QStringLiteral("adjustment"), text); });
+    connect(m_from, &core::AppDatePicker::changed, m_draft,
+            [this](const QString &date) { m_draft->setValue(QStringLiteral("validFrom"), date); });
+    connect(m_to, &core::AppDatePicker::changed, m_draft,
+            [this](const QString &date) { m_draft->setValue(QStringLiteral("validTo"), date); });
+    connect(m_default, &QCheckBox::toggled, m_draft, &PriceListDraft::setDefault);
+    connect(m_search, &QLineEdit::textChanged, this, &PriceListFormPage::fillSuggestions);
+
+    connect(m_draft, &PriceListDraft::edited, this, [this] { guard().markDirty(); });
+    connect(m_draft, &PriceListDraft::saved, this, [this] { guard().reset(); });
+    connect(m_draft, &PriceListDraft::changed, this, &PriceListFormPage::refresh);
+    connect(this, &kit::FormPage::saveRequested, m_draft, &PriceListDraft::save);
+    connect(this, &kit::FormPage::leaveRequested, this,
+            [this] { m_context.navigator.navigate(QStringLiteral("/Items/price-lists")); });
+
+    m_draft->open(listId);
+    showStored();
+}
+
+void PriceListFormPage::showStored()
+{
+    m_name->setText(m_draft->value(QStringLiteral("name")));
+    m_description->setText(m_draft->value(QStringLiteral("description")));
+    m_currency->setValue(m_draft->value(QStringLiteral("currency")));
+    m_rate->setText(m_draft->value(QStringLiteral("exchangeRate")));
+    m_kind->setValue(m_draft->value(QStringLiteral("adjustmentType")));
+    m_adjustment->setText(m_draft->value(QStringLiteral("adjustment")));
+    m_from->setValue(m_draft->value(QStringLiteral("validFrom")));
+    m_to->setValue(m_draft->value(QStringLiteral("validTo")));
+    const QSignalBlocker quiet(m_default);
+    m_default->setChecked(m_draft->isDefault());
+    m_shownOverrides = -1;
+    refresh();
+}
+
+void PriceListFormPage::refresh()
+{
+    m_sentence->setText(m_draft->adjustmentSentence());
+    m_sentence->setVisible(!m_sentence->text().isEmpty());
+    const bool rate = m_draft->needsRate();
+    for (QWidget *part :
+         {static_cast<QWidget *>(m_rateLabel), static_cast<QWidget *>(m_rate), static_cast<QWidget *>(m_rateHint)})
+        part->setVisible(rate);
+    m_rateHint->setText(
+        QStringLiteral("%1 per 1 %2").arg(m_draft->baseCurrency(), m_draft->value(QStringLiteral("currency"))));
+    setSaving(m_draft->saving());
+    saveButton()->setEnabled(!m_draft->loading() && !m_draft->saving());
+    if (m_shownOverrides != m_draft->overrides().size())
+        fillOverrides();
+}
+
+void PriceListFormPage::fillSuggestions()
+{
+    kit::clearLayout(m_suggestions);
+    QWidget *section = m_search->parentWidget();
+    for (const QJsonObject &item : m_draft->suggestions(m_search->text())) {
+        const QString text = item.value(u"name").toString() + QStringLiteral(" · ") +
+                             item.value(u"item_code").toString() + QStringLiteral(" · ") +
+                             core::formatAed(decimalOf(item.value(u"selling_price")));
+        auto *choice = kit::makeButton(text, QStringLiteral("ghost"), section);
+        const QString id = item.value(u"_id").toString();
+        connect(choice, &QPushButton::clicked, this, [this, id] {
+            m_draft->addItem(id);
+            m_search->clear();
+        });
+        m_suggestions->addWidget(choice);
+    }
+}
+
+void PriceListFormPage::fillOverrides()
+{
+    kit::clearLayout(m_overrides);
+    QWidget *section = m_search->parentWidget();
+    const auto &entries = m_draft->overrides();
+    m_shownOverrides = int(entries.size());
+    if (entries.isEmpty()) {
+        auto *empty = kit::makeLabel(
+            QStringLiteral("No item overrides added. The global adjustment above will apply to all items."),
+            QStringLiteral("muted"), section);
+        empty->setWordWrap(true);
+        m_overrides->addWidget(empty);
+        return;
+    }
+    for (int i = 0; i < entries.size(); ++i) {
+        const PriceOverride &entry = entries[i];
+        auto *line = new QHBoxLayout;
+        line->addWidget(kit::makeLabel(entry.itemName, QStringLiteral("factValue"), section), 1);
+        line->addWidget(
+            kit::makeLabel(QStringLiteral("Base Price ") + core::formatAmount(double(entry.basePrice) / 100),
+                           QStringLiteral("muted"), section));
+        auto *price = kit::makeInput(QStringLiteral("Override Price"), QString(), section);
+        price->setText(QString::number(double(entry.price) / 100, 'f', 2));
+        price->setMaximumWidth(110);
+        connect(price, &QLineEdit::textEdited, m_draft,
+                [this, i](const QString &text) { m_draft->setOverridePrice(i, text); });
+        line->addWidget(price);
+        auto *remove = kit::makeButton(QStringLiteral("Remove"), QStringLiteral("tableLink"), section);
+        connect(remove, &QPushButton::clicked, m_draft, [this, i] { m_draft->removeOverride(i); });
+        line->addWidget(remove);
+        m_overrides->addLayout(line);
+    }
+}
+
+} // namespace tamarel::inventory

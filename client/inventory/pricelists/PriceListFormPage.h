@@ -1,0 +1,56 @@
+#pragma once
+
+#include "kit/form/FormPage.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+namespace tamarel::app {
+struct ClientContext;
+}
+namespace tamarel::core {
+class AppDatePicker;
+class CustomSelect;
+} // namespace tamarel::core
+namespace tamarel::inventory {
+
+class PriceListDraft;
+
+// The price list form: "New Price List", or "Edit Price List" for the stored
+// list `listId`.
+class PriceListFormPage : public kit::FormPage {
+    Q_OBJECT
+public:
+    PriceListFormPage(app::ClientContext &context, const QString &listId, QWidget *parent = nullptr);
+
+    PriceListDraft *draft() const { return m_draft; }
+
+private:
+    void refresh();
+    void fillOverrides();
+    void fillSuggestions();
+    void showStored();
+
+    app::ClientContext &m_context;
+    PriceListDraft *m_draft;
+    QLineEdit *m_name;
+    core::CustomSelect *m_currency;
+    QLabel *m_rateLabel;
+    QLineEdit *m_rate;
+    QLabel *m_rateHint;
+    QLineEdit *m_description;
+    core::CustomSelect *m_kind;
+    QLineEdit *m_adjustment;
+    QLabel *m_sentence;
+    core::AppDatePicker *m_from;
+    core::AppDatePicker *m_to;
+    QCheckBox *m_default;
+    QLineEdit *m_search;
+    QVBoxLayout *m_suggestions;
+    QVBoxLayout *m_overrides;
+    int m_shownOverrides = -1;
+};
+
+} // namespace tamarel::inventory
