@@ -226,7 +226,7 @@ void bench(const std::string &location, const char *name)
     const auto orgId = benchOrganization(*db);
     time("stock summary", [&] {
         const auto summary = db->read([&](store::Session &s) { return inventory::stockSummary(s, orgId); });
-        return inventory::summaryJson(summary);
+        return inventory::summaryAnswer(summary).body;
     });
     time("catalogue with stock", [&] {
         const auto items = db->read([&](store::Session &s) { return inventory::catalogueWithStock(s, orgId, {}); });

@@ -3,19 +3,18 @@
 #include "common/money/Decimal.h"
 #include "server/core/Json.h"
 #include "server/inventory/OrderedStock.h"
-#include "server/inventory/StockMoves.h"
 #include "server/inventory/StockStatus.h"
+#include "server/inventory/StockSummaryRecord.h"
 #include "server/net/Context.h"
 #include "server/net/Reply.h"
 #include "server/orgs/Rights.h"
 #include "server/resources/Records.h"
 #include "server/store/Documents.h"
 
-#include <QJsonDocument>
-
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <string_view>
 #include <unordered_map>
 
 namespace tamarel::server::inventory {
@@ -23,13 +22,17 @@ namespace tamarel::server::inventory {
 namespace {
 
 constexpr std::int64_t kAllGroups = 5000;
-// Buckets made up front for a catalogue of this size.
-constexpr std::size_t kExpectedItems = 4096;
 
-// The item fields the summary reads, in the order of the query's columns.
-enum class Field { Type, Name, Code, Unit, Category, CostPrice, ReorderPoint, PreferredVendor };
-constexpr const char *kSummaryFields[] = {"type",     "name",       "item_code",     "unit",
-                                          "category", "cost_price", "reorder_point", "preferred_vendor"};
+// The item fields the summary reads, in this order.
+enum class Field { Type, Name, Code, Unit, Category, CostPrice, ReorderPoint, PreferredVendor, Count };
+constexpr std::string_view kSummaryFields[] = {"type",     "name",       "item_code",     "unit",
+                                               "category", "cost_price", "reorder_point", "preferred_vendor"};
+static_assert(std::size(kSummaryFields) == static_cast<std::size_t>(Field::Count));
+
+// Room for one line of the answer: its keys, nine numbers, its texts and its
+// warehouses. Texts that need escaping only make the answer grow once more.
+constexpr std::size_t kLineRoom = 480;
+constexpr std::size_t kWarehouseRoom = 32;
 
 // A catalogue number read exactly from the text the database gives for a JSON
 // number or numeric text; anything else counts as 0.
@@ -164,6 +167,56 @@ void appendLine(std::string &out, const SummaryLine &line, Milli shortfall = -1)
     }
 }
 
+// Item id → its warehouses' stock, by warehouse id: the rows of the whole
+// organization, read in that order in one pass.
+class WarehouseStock {
+public:
+    WarehouseStock(store::Session &session, const std::string &orgId)
+        : rows_(session.query("SELECT item_id, warehouse_id, quantity_milli FROM stock_balances "
+                              "WHERE org_id = ? AND quantity_milli <> 0 AND warehouse_id <> '' "
+                              "ORDER BY item_id, warehouse_id",
+                              {orgId}))
+    {
+        items_.reserve(rows_.size());
+        for (std::size_t at = 0; at < rows_.size(); ++at) {
+            if (at == 0 || rows_[at].text(0) != rows_[at - 1].text(0)) {
+                items_.emplace(rows_[at].text(0), at);
+            }
+        }
+    }
+
+    std::vector<std::pair<std::string, Milli>> of(const std::string &itemId) const
+    {
+        std::vector<std::pair<std::string, Milli>> held;
+        const auto first = items_.find(itemId);
+        if (first == items_.end()) {
+            return held;
+        }
+        for (auto at = first->second; at < rows_.size() && rows_[at].text(0) == itemId; ++at) {
+            held.emplace_back(rows_[at].text(1), rows_[at].integer(2));
+        }
+        return held;
+    }
+
+private:
+    store::Rows rows_;
+    std::unordered_map<std::string_view, std::size_t> items_;
+};
+
+std::size_t answerRoom(const StockSummary &summary)
+{
+    std::size_t room = 128;
+    for (const auto &line : summary.lines) {
+        room += kLineRoom + line.itemId.size() + line.name.size() + line.code.size() + line.unit.size() +
+                line.categoryName.size() + line.preferredVendor.size() + line.status.size() +
+                line.warehouseStock.size() * kWarehouseRoom;
+        for (const auto &[warehouseId, quantity] : line.warehouseStock) {
+            room += warehouseId.size();
+        }
+    }
+    return room;
+}
+
 } // namespace
 
 StockSummary stockSummary(store::Session &session, const std::string &orgId)
@@ -172,30 +225,17 @@ StockSummary stockSummary(store::Session &session, const std::string &orgId)
     for (const auto &group : store::listDocuments(session, orgId, "item_group", {}, kAllGroups)) {
         groups.emplace(group.id, text(resources::recordOf(group), "name"));
     }
-    std::unordered_map<std::string, std::map<std::string, Milli>> warehouses;
-    warehouses.reserve(kExpectedItems);
-    for (const auto &row : session.query("SELECT item_id, warehouse_id, quantity_milli FROM stock_balances "
-                                         "WHERE org_id = ? AND quantity_milli <> 0 AND warehouse_id <> ''",
-                                         {orgId})) {
-        warehouses[row.text(0)].emplace(row.text(1), row.integer(2));
-    }
-    auto ordered = orderedStockByItem(session, orgId);
-    // Each read is one pass over its table: looking the balances up row by row
-    // costs more than reading them all. Of the item records only the fields the
-    // summary shows are read, in the database: decoding whole records took half
-    // the time. Newest first, sorted here on the kept keys.
-    std::string sql = "SELECT id, created_at";
-    std::vector<store::Value> params;
-    for (const auto *field : kSummaryFields) {
-        sql += ", ";
-        sql += session.jsonFieldExpression();
-        params.emplace_back(session.jsonFieldPath(field));
-    }
-    sql += " FROM documents WHERE org_id = ? AND kind = ?";
-    params.emplace_back(orgId);
-    params.emplace_back(std::string("item"));
-    const auto stock = stockByItem(session, orgId);
-    auto rows = session.query(sql, params);
+    const WarehouseStock warehouses(session, orgId);
+    const auto ordered = orderedStockByItem(session, orgId);
+    // Each table is read in one pass, the kept balances with the items: looking
+    // them up item by item costs more than reading them all. Of each item record
+    // only the fields shown are read, from its stored text. Newest first, sorted
+    // here on the kept keys.
+    const auto rows = session.query("SELECT d.id, d.created_at, d.body, s.quantity_milli, s.value_fils "
+                                    "FROM documents d LEFT JOIN stock_items s "
+                                    "ON s.org_id = d.org_id AND s.item_id = d.id "
+                                    "WHERE d.org_id = ? AND d.kind = ?",
+                                    {orgId, std::string("item")});
     std::vector<std::pair<std::int64_t, const store::Row *>> order;
     order.reserve(rows.size());
     for (const auto &row : rows) {
@@ -206,32 +246,30 @@ StockSummary stockSummary(store::Session &session, const std::string &orgId)
     });
     StockSummary summary;
     summary.lines.reserve(order.size());
+    std::vector<std::string> fields(std::size(kSummaryFields));
+    const auto field = [&fields](Field which) -> std::string & { return fields[static_cast<std::size_t>(which)]; };
     for (const auto &[createdAt, row] : order) {
-        const auto field = [row](Field which) {
-            return row->optionalText(2 + static_cast<std::size_t>(which)).value_or("");
-        };
+        readTopFields(row->text(2), kSummaryFields, fields);
         if (field(Field::Type) == "service") {
             continue;
         }
-        const auto kept = stock.find(row->text(0));
-        const auto itemStock = kept == stock.end() ? ItemStock{} : kept->second;
+        const auto itemStock =
+            row->isNull(3) ? ItemStock{} : ItemStock{.quantity = row->integer(3), .value = row->integer(4)};
         const auto costPrice =
             std::max<money::Fils>(0, money::rescale(numberOf(field(Field::CostPrice), money::kPriceScale),
                                                     money::kPriceScale, money::kFilsScale));
         SummaryLine line{.itemId = row->text(0),
-                         .name = field(Field::Name),
-                         .code = field(Field::Code),
-                         .unit = field(Field::Unit),
-                         .preferredVendor = field(Field::PreferredVendor),
+                         .name = std::move(field(Field::Name)),
+                         .code = std::move(field(Field::Code)),
+                         .unit = std::move(field(Field::Unit)),
+                         .preferredVendor = std::move(field(Field::PreferredVendor)),
                          .quantity = itemStock.quantity,
                          .reorderPoint = numberOf(field(Field::ReorderPoint), money::kQuantityScale),
                          .unitCost = itemStock.value != 0 ? averageUnitCost(itemStock, costPrice) : costPrice,
-                         .value = stockValue(itemStock, costPrice)};
+                         .value = stockValue(itemStock, costPrice),
+                         .warehouseStock = warehouses.of(row->text(0))};
         if (const auto group = groups.find(field(Field::Category)); group != groups.end()) {
             line.categoryName = group->second;
-        }
-        if (auto held = warehouses.find(line.itemId); held != warehouses.end()) {
-            line.warehouseStock = std::move(held->second);
         }
         if (const auto orders = ordered.find(line.itemId); orders != ordered.end()) {
             line.committed = orders->second.committed;
@@ -247,12 +285,14 @@ StockSummary stockSummary(store::Session &session, const std::string &orgId)
     return summary;
 }
 
-std::string summaryJson(const StockSummary &summary)
+net::HttpResponse summaryAnswer(const StockSummary &summary)
 {
-    std::string out;
-    out.reserve(summary.lines.size() * 320);
+    net::HttpResponse answer;
+    auto &out = answer.body;
+    out.reserve(answerRoom(summary));
     {
-        ObjectText object(out);
+        ObjectText envelope(out);
+        ObjectText object(envelope.key("data"));
         auto &items = object.key("items");
         items.push_back('[');
         for (std::size_t at = 0; at < summary.lines.size(); ++at) {
@@ -268,14 +308,13 @@ std::string summaryJson(const StockSummary &summary)
         object.number("outOfStock", summary.outOfStock, 0);
         object.number("totalValue", summary.totalValue, money::kFilsScale);
     }
-    return out;
+    return answer;
 }
 
 net::HttpResponse getStockSummary(net::Context &context)
 {
     orgs::requireRight(context.membership(), "items", orgs::Action::View);
-    return net::okStored(
-        summaryJson(context.read([&](store::Session &session) { return stockSummary(session, context.orgId()); })));
+    return summaryAnswer(context.read([&](store::Session &session) { return stockSummary(session, context.orgId()); }));
 }
 
 net::HttpResponse getReorderAlerts(net::Context &context)

@@ -4,8 +4,8 @@
 #include "server/net/Http.h"
 #include "server/store/Session.h"
 
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tamarel::server::net {
@@ -29,7 +29,8 @@ struct SummaryLine {
     money::Fils unitCost = 0; // the moving average, else the cost price
     money::Fils value = 0;
     std::string status{};
-    std::map<std::string, Milli> warehouseStock{};
+    // Warehouse id and quantity, for the warehouses that hold some, by warehouse id.
+    std::vector<std::pair<std::string, Milli>> warehouseStock{};
 };
 
 struct StockSummary {
@@ -43,9 +44,10 @@ struct StockSummary {
 // Every goods item of the catalogue, newest first, from the kept balances: no
 // move is summed.
 StockSummary stockSummary(store::Session &session, const std::string &orgId);
-// The summary as GET /api/inventory/stock-summary answers it, as JSON text: the
-// whole catalogue at once is too large an answer to build as JSON objects first.
-std::string summaryJson(const StockSummary &summary);
+// The summary as GET /api/inventory/stock-summary answers it, written as JSON text
+// straight into the answer: the whole catalogue at once is too large an answer to
+// build as JSON objects first, or to copy once more.
+net::HttpResponse summaryAnswer(const StockSummary &summary);
 
 // GET /api/inventory/stock-summary: `data.items` (each with `quantity`,
 // `committed`, `available` (on hand less committed), `requested`, `reorderPoint`,
