@@ -1,4 +1,5 @@
-// The signed-in frame driven as a user would, against a scripted service.
+// The signed-in frame driven as a user would, against a live service.
+#include "FrameWorld.h"
 #include "SignedInClient.h"
 
 #include "app/RouteHost.h"
@@ -9,6 +10,7 @@
 #include "app/navbar/OrgSwitcher.h"
 #include "app/notifications/NotificationBell.h"
 #include "app/search/SearchBox.h"
+#include "app/search/SearchModel.h"
 #include "app/shortcuts/ShortcutPanel.h"
 #include "app/sidebar/Sidebar.h"
 #include "app/sidebar/SidebarModel.h"
@@ -28,12 +30,15 @@ namespace {
 
 class Frame : public testing::Test {
 protected:
+    void SetUp() override { ASSERT_TRUE(m_world.live.url().isValid()) << "tamarel-server did not start"; }
     void TearDown() override { tamarel::core::unsavedChanges().disarm(); }
 
-    // Signs in, opens `path` in a window `width` wide and waits for the frame.
-    MainLayout &open(const QString &path, const QJsonArray &organizations, int width = 1280)
+    // Signs `session` in with `organization` active, opens `path` in a window
+    // `width` wide and waits for the frame.
+    MainLayout &open(const QString &path, const QJsonObject &session,
+                     const QString &organization = QStringLiteral("Desert Rose"), int width = 1280)
     {
-        m_client.signIn(QStringLiteral("amira"), organizations);
+        m_client.signIn(session, organizationNamed(session, organization));
         m_client.window.resize(width, 800);
         m_client.window.reload(path);
         m_client.window.show();
@@ -43,24 +48,15 @@ protected:
         return *m_client.layout();
     }
 
-    static QJsonArray owners()
-    {
-        return {SignedInClient::org(QStringLiteral("org-1"), QStringLiteral("Desert Rose"), QStringLiteral("owner")),
-                SignedInClient::org(QStringLiteral("org-2"), QStringLiteral("Al Noor"), QStringLiteral("sales_rep"))};
-    }
-
     QString path() const { return m_client.window.currentPath(); }
 
-    SignedInClient m_client;
+    FrameWorld &m_world = FrameWorld::get();
+    SignedInClient m_client{m_world.live.url()};
 };
 
 TEST_F(Frame, InTheIconSidebarAGroupOpensItsFirstPermittedEntry)
 {
-    const QJsonObject perms{{"stockkeeper", QJsonObject{{"modules", QJsonObject{{"items", QJsonArray()},
-                                                                                {"warehouses", QJsonArray{"view"}}}}}}};
-    MainLayout &layout = open(
-        QStringLiteral("/Home"),
-        {SignedInClient::org(QStringLiteral("org-1"), QStringLiteral("Depot"), QStringLiteral("stockkeeper"), perms)});
+    MainLayout &layout = open(QStringLiteral("/Home"), m_world.kareem);
     EXPECT_EQ(layout.sidebar()->entryButton(QStringLiteral("items")), nullptr);
     QTest::mouseClick(layout.navBar()->menuButton(), Qt::LeftButton);
     ASSERT_TRUE(layout.sidebar()->iconMode());
@@ -72,7 +68,7 @@ TEST_F(Frame, InTheIconSidebarAGroupOpensItsFirstPermittedEntry)
 
 TEST_F(Frame, AtPhoneSizeTheSidebarIsADrawerClosedAfterEachNavigation)
 {
-    MainLayout &layout = open(QStringLiteral("/Home"), owners());
+    MainLayout &layout = open(QStringLiteral("/Home"), m_world.amira);
     EXPECT_FALSE(layout.phoneSize());
     m_client.window.resize(768, 800);
     QTRY_VERIFY(layout.phoneSize());
@@ -100,7 +96,7 @@ TEST_F(Frame, AtPhoneSizeTheSidebarIsADrawerClosedAfterEachNavigation)
 
 TEST_F(Frame, SidebarNavigationWaitsForTheUnsavedChangesDecision)
 {
-    MainLayout &layout = open(QStringLiteral("/Home"), owners());
+    MainLayout &layout = open(QStringLiteral("/Home"), m_world.amira);
     auto &guard = tamarel::core::unsavedChanges();
     guard.setDirty(true);
     QTest::mouseClick(layout.sidebar()->entryButton(QStringLiteral("projects")), Qt::LeftButton);
@@ -121,7 +117,7 @@ class Shortcuts : public Frame, public testing::WithParamInterface<ShortcutCase>
 TEST_P(Shortcuts, AltLettersOpenFormsThroughTheGuard)
 {
     const ShortcutCase c = GetParam();
-    MainLayout &layout = open(QStringLiteral("/Home"), owners());
+    MainLayout &layout = open(QStringLiteral("/Home"), m_world.amira);
     auto &guard = tamarel::core::unsavedChanges();
     guard.setDirty(true);
     QTest::keyClick(layout.navBar()->searchBox()->field(), c.key, c.modifiers);
@@ -143,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, Shortcuts,
 
 TEST_F(Frame, AltSlashTogglesTheShortcutListAndAShortcutClosesIt)
 {
-    MainLayout &layout = open(QStringLiteral("/Home"), owners());
+    MainLayout &layout = open(QStringLiteral("/Home"), m_world.amira);
     QTest::keyClick(layout.navBar(), Qt::Key_Slash, Qt::AltModifier);
     ASSERT_TRUE(layout.shortcutPanel()->isVisible());
     QTest::keyClick(layout.shortcutPanel(), Qt::Key_Escape);
@@ -155,7 +151,7 @@ TEST_F(Frame, AltSlashTogglesTheShortcutListAndAShortcutClosesIt)
 
 TEST_F(Frame, SwitchingOrganizationLoadsTheFrameAfreshAtHome)
 {
-    MainLayout &first = open(QStringLiteral("/Sales/Quotes"), owners());
+    MainLayout &first = open(QStringLiteral("/Sales/Quotes"), m_world.amira);
     QPointer<MainLayout> before(&first);
     first.navBar()->orgSwitcher()->toggle();
     auto rows = first.navBar()->orgSwitcher()->panel()->findChildren<IconButton *>();
@@ -171,7 +167,8 @@ TEST_F(Frame, SwitchingOrganizationLoadsTheFrameAfreshAtHome)
     first.navBar()->orgSwitcher()->toggle();
     rows = first.navBar()->orgSwitcher()->panel()->findChildren<IconButton *>();
     QTest::mouseClick(row(QStringLiteral("Al Noor")), Qt::LeftButton);
-    EXPECT_EQ(m_client.auth.activeOrg().value(u"_id").toString(), QStringLiteral("org-2"));
+    EXPECT_EQ(m_client.auth.activeOrg().value(u"_id").toString(),
+              organizationNamed(m_world.amira, QStringLiteral("Al Noor")).value(u"_id").toString());
     EXPECT_EQ(path(), QStringLiteral("/Home"));
     QTRY_VERIFY(before.isNull()); // the old frame is gone whole
     m_client.window.back();
@@ -180,7 +177,7 @@ TEST_F(Frame, SwitchingOrganizationLoadsTheFrameAfreshAtHome)
 
 TEST_F(Frame, WithoutOrganizationsTheUserIsOfferedToSetOneUp)
 {
-    m_client.signIn(QStringLiteral("newcomer"), {});
+    m_client.signIn(m_world.newcomer);
     m_client.window.reload(QStringLiteral("/Home"));
     QTRY_VERIFY(m_client.layout() && m_client.layout()->page() == MainLayout::Page::NoOrganization);
     auto *screen = qobject_cast<NoOrganizationScreen *>(m_client.layout()->currentPage());
@@ -190,22 +187,27 @@ TEST_F(Frame, WithoutOrganizationsTheUserIsOfferedToSetOneUp)
     EXPECT_EQ(path(), QStringLiteral("/organizations/create"));
 }
 
-TEST_F(Frame, ALoadedOrganizationListEndsTheLoadingScreen)
+// The organization list is held until the test lets it go, which only a
+// scripted peer can do on demand.
+TEST(FrameLoading, ALoadedOrganizationListEndsTheLoadingScreen)
 {
-    m_client.signIn(QStringLiteral("amira"), owners());
-    m_client.auth.setActiveOrg({});
-    m_client.peer.hold("/api/organizations");
-    m_client.window.reload(QStringLiteral("/Home"));
-    QTRY_VERIFY(m_client.layout() != nullptr);
-    EXPECT_EQ(m_client.layout()->page(), MainLayout::Page::Loading);
-    m_client.peer.release("/api/organizations");
-    QTRY_COMPARE(m_client.layout()->page(), MainLayout::Page::Frame);
-    EXPECT_EQ(m_client.auth.activeOrg().value(u"_id").toString(), QStringLiteral("org-1"));
+    ScriptedSignedInClient client;
+    client.signIn(
+        QStringLiteral("amira"),
+        {ScriptedSignedInClient::org(QStringLiteral("org-1"), QStringLiteral("Desert Rose"), QStringLiteral("owner"))});
+    client.auth.setActiveOrg({});
+    client.peer.hold("/api/organizations");
+    client.window.reload(QStringLiteral("/Home"));
+    QTRY_VERIFY(client.layout() != nullptr);
+    EXPECT_EQ(client.layout()->page(), MainLayout::Page::Loading);
+    client.peer.release("/api/organizations");
+    QTRY_COMPARE(client.layout()->page(), MainLayout::Page::Frame);
+    EXPECT_EQ(client.auth.activeOrg().value(u"_id").toString(), QStringLiteral("org-1"));
 }
 
 TEST_F(Frame, AnUnknownPathShowsTheFrameWithTheNotFoundPage)
 {
-    MainLayout &layout = open(QStringLiteral("/Sales/Nothing"), owners());
+    MainLayout &layout = open(QStringLiteral("/Sales/Nothing"), m_world.amira);
     QTRY_VERIFY(qobject_cast<NotFoundScreen *>(layout.content()->currentScreen()) != nullptr);
     EXPECT_EQ(layout.navBar()->titleLabel()->text(), QStringLiteral("Dashboard"));
     m_client.window.navigate(QStringLiteral("/sales/quotes/NEW"));
@@ -214,52 +216,39 @@ TEST_F(Frame, AnUnknownPathShowsTheFrameWithTheNotFoundPage)
     EXPECT_EQ(m_client.layout(), &layout);
 }
 
-TEST_F(Frame, SearchAsksTheServiceAndOpensTheChosenRecord)
+TEST_F(Frame, SearchAsksTheServiceInTheActiveOrganizationAndOpensTheChosenRecord)
 {
-    m_client.serveJson("/api/search?q=gulf",
-                       QJsonObject{{"results", QJsonArray{QJsonObject{{"type", "customer"},
-                                                                      {"id", "c-1"},
-                                                                      {"title", "Gulf Star Trading"},
-                                                                      {"subtitle", "Dubai"}}}}});
-    MainLayout &layout = open(QStringLiteral("/Home"), owners());
+    MainLayout &layout = open(QStringLiteral("/Home"), m_world.amira);
     QLineEdit *field = layout.navBar()->searchBox()->field();
     QTest::keyClick(&m_client.window, Qt::Key_K, Qt::ControlModifier);
     QTRY_VERIFY(field->hasFocus());
     QTest::keyClicks(field, QStringLiteral("gulf"));
     QTRY_VERIFY(layout.navBar()->searchBox()->list()->isVisible());
-    const auto &request = m_client.peer.requests().last();
-    EXPECT_EQ(request.path, "/api/search?q=gulf");
-    EXPECT_EQ(request.headers.value("x-org-id"), "org-1");
+    QStringList titles;
+    for (const SearchResult &result : layout.findChild<SearchModel *>()->results())
+        titles << result.title;
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Gulf Star Trading")}) << "not Al Noor's \"Gulf Coast Hotels\"";
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_EQ(path(), QStringLiteral("/Sales/Customers?id=c-1"));
+    EXPECT_EQ(path(), QStringLiteral("/Sales/Customers?id=") + m_world.gulfStarId);
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_FALSE(layout.navBar()->searchBox()->list()->isVisible());
 }
 
 TEST_F(Frame, TheBellCountsUnreadAndOpensWhatANotificationIsAbout)
 {
-    QJsonArray notifications;
-    for (int i = 0; i < 12; ++i)
-        notifications.append(QJsonObject{{"_id", QStringLiteral("n%1").arg(i)}, {"type", "invite"}, {"read", false}});
-    notifications.append(QJsonObject{{"_id", "n-a"},
-                                     {"type", "approval_request"},
-                                     {"title", "Approve SO-1"},
-                                     {"read", true},
-                                     {"metadata", QJsonObject{{"orderId", "so-1"}}}});
-    m_client.serveJson("/api/notifications", QJsonObject{{"data", notifications}});
-    MainLayout &layout = open(QStringLiteral("/Home"), owners());
+    MainLayout &layout = open(QStringLiteral("/Home"), m_world.amira);
     NotificationBell *bell = layout.navBar()->bell();
     QTRY_COMPARE(bell->button()->badge(), QStringLiteral("9+"));
     bell->toggle();
     auto *row = [bell] {
         for (QFrame *f : bell->panel()->findChildren<QFrame *>())
-            if (f->accessibleName() == QStringLiteral("Approve SO-1"))
+            if (f->accessibleName() == QStringLiteral("Approval needed"))
                 return f;
         return static_cast<QFrame *>(nullptr);
     }();
     ASSERT_NE(row, nullptr);
     QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(40, 10));
-    EXPECT_EQ(path(), QStringLiteral("/Approvals?id=so-1"));
+    EXPECT_EQ(path(), QStringLiteral("/Approvals?id=") + m_world.approvalId);
     EXPECT_FALSE(bell->panel()->isVisible());
 }
 

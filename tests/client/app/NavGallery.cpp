@@ -1,5 +1,7 @@
 // Renders the signed-in frame, its panels and the no-organization screen in
-// both palettes into PNG files for review: client_app_gallery <folder>.
+// both palettes into PNG files for review: client_app_gallery <folder>. The
+// service is scripted, so that the bell and the search show a sample of every
+// kind they draw.
 #include "SignedInClient.h"
 
 #include "app/layout/MainLayout.h"
@@ -84,14 +86,14 @@ void save(QWidget &window, const QString &folder, const QString &name)
 }
 
 struct Shot {
-    SignedInClient client;
+    ScriptedSignedInClient client;
 
     explicit Shot(const QString &path, int width = 1280, bool withOrganizations = true)
     {
         const QJsonArray organizations =
-            withOrganizations ? QJsonArray{SignedInClient::org("org-1", "Desert Rose Trading LLC", "owner"),
-                                           SignedInClient::org("org-2", "Al Noor Interiors", "sales_rep"),
-                                           SignedInClient::org("org-3", "Creek Logistics FZE", "admin")}
+            withOrganizations ? QJsonArray{ScriptedSignedInClient::org("org-1", "Desert Rose Trading LLC", "owner"),
+                                           ScriptedSignedInClient::org("org-2", "Al Noor Interiors", "sales_rep"),
+                                           ScriptedSignedInClient::org("org-3", "Creek Logistics FZE", "admin")}
                               : QJsonArray();
         client.signIn(QStringLiteral("amira.h"), organizations, QStringLiteral("Desert Rose Trading LLC"));
         client.serveJson("/api/notifications", QJsonObject{{"data", sampleNotifications()}});

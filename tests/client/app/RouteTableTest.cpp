@@ -1,3 +1,4 @@
+#include "FrameWorld.h"
 #include "SignedInClient.h"
 
 #include "app/Routes.h"
@@ -111,11 +112,13 @@ class SignInGuard : public testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(m_world.live.url().isValid()) << "tamarel-server did not start";
         while (!tamarel::core::notify().toasts().isEmpty())
             tamarel::core::notify().dismiss(tamarel::core::notify().toasts().first().id);
     }
 
-    SignedInClient m_client;
+    FrameWorld &m_world = FrameWorld::get();
+    SignedInClient m_client{m_world.live.url()};
 };
 
 TEST_F(SignInGuard, SignedOutUsersAreSentToSignInWithTheEntryReplaced)
@@ -130,15 +133,17 @@ TEST_F(SignInGuard, SignedOutUsersAreSentToSignInWithTheEntryReplaced)
 
 TEST_F(SignInGuard, AnExpiredTokenEndsTheSessionWithOneNotice)
 {
-    const QJsonArray orgs{
-        SignedInClient::org(QStringLiteral("org-1"), QStringLiteral("Al Noor"), QStringLiteral("owner"))};
-    m_client.signIn(QStringLiteral("amira"), orgs);
-    m_client.auth.setAuth(SignedInClient::tokenExpiringAt(1000), m_client.auth.user(), orgs);
+    // The service signs tokens that last; the session's end is read from the token itself.
+    const QJsonObject &amira = m_world.amira;
+    const QString orgId = amira.value(u"organizations").toArray().first().toObject().value(u"_id").toString();
+    m_client.signIn(amira);
+    ASSERT_TRUE(m_client.permissions.cached(orgId).has_value());
+    m_client.auth.setAuth(SignedInClient::tokenExpiringAt(1000), m_client.auth.user(), amira.value(u"organizations"));
     m_client.window.reload(QStringLiteral("/organizations/create"));
     QTRY_COMPARE(m_client.window.currentPath(), QStringLiteral("/"));
     EXPECT_FALSE(m_client.auth.isAuthenticated());
     EXPECT_TRUE(m_client.auth.token().isEmpty());
-    EXPECT_FALSE(m_client.permissions.cached(QStringLiteral("org-1")).has_value());
+    EXPECT_FALSE(m_client.permissions.cached(orgId).has_value());
     m_client.window.navigate(QStringLiteral("/Home")); // signed out now: sent back without a second notice
     QTRY_COMPARE(m_client.window.currentPath(), QStringLiteral("/"));
     ASSERT_EQ(tamarel::core::notify().toasts().size(), 1);
