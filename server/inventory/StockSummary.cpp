@@ -192,7 +192,12 @@ public:
         if (first == items_.end()) {
             return held;
         }
-        for (auto at = first->second; at < rows_.size() && rows_[at].text(0) == itemId; ++at) {
+        auto end = first->second;
+        while (end < rows_.size() && rows_[end].text(0) == itemId) {
+            ++end;
+        }
+        held.reserve(end - first->second);
+        for (auto at = first->second; at < end; ++at) {
             held.emplace_back(rows_[at].text(1), rows_[at].integer(2));
         }
         return held;
