@@ -1,12 +1,8 @@
 #include "documents/print/PdfFrame.h"
 
-#include <QBuffer>
+#include "platform/print/PdfModule.h"
+
 #include <QLabel>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QPdfView>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -15,12 +11,10 @@ namespace tamarel::documents {
 
 PdfFrame::PdfFrame(const QString &title, QWidget *parent)
     : QWidget(parent)
+    , m_title(title)
     , m_stack(new QStackedLayout(this))
     , m_busy(new QProgressBar)
     , m_message(new QLabel)
-    , m_document(new QPdfDocument(this))
-    , m_view(new QPdfView)
-    , m_buffer(new QBuffer(this))
 {
     setObjectName(QStringLiteral("pdfFrame"));
     setAccessibleName(title);
@@ -35,13 +29,22 @@ PdfFrame::PdfFrame(const QString &title, QWidget *parent)
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setObjectName(QStringLiteral("pdfMessage"));
-    m_view->setDocument(m_document);
-    m_view->setPageMode(QPdfView::PageMode::MultiPage);
-    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    m_view->setAccessibleName(title);
     m_stack->addWidget(busyPage);
     m_stack->addWidget(m_message);
-    m_stack->addWidget(m_view);
+}
+
+platform::PdfViewer *PdfFrame::viewer()
+{
+    if (m_viewer == nullptr) {
+        QString error;
+        m_viewer = platform::makePdfViewer(m_title, &error);
+        if (m_viewer == nullptr) {
+            qWarning("%s", qPrintable(error));
+            return nullptr;
+        }
+        m_stack->addWidget(m_viewer);
+    }
+    return m_viewer;
 }
 
 void PdfFrame::showLoading()
@@ -51,53 +54,27 @@ void PdfFrame::showLoading()
 
 void PdfFrame::showPdf(const QByteArray &pdf)
 {
-    m_document->close();
-    m_buffer->close();
-    m_buffer->setData(pdf);
-    m_buffer->open(QIODevice::ReadOnly);
-    m_document->load(m_buffer);
-    m_stack->setCurrentWidget(m_view);
+    platform::PdfViewer *shown = viewer();
+    if (shown == nullptr) {
+        m_message->setText(tr("This PDF cannot be shown here."));
+        m_stack->setCurrentWidget(m_message);
+        return;
+    }
+    shown->load(pdf);
+    m_stack->setCurrentWidget(shown);
 }
 
 void PdfFrame::showMessage(const QString &text)
 {
-    m_document->close();
-    m_buffer->close();
-    m_buffer->setData({});
+    if (m_viewer != nullptr)
+        m_viewer->clear();
     m_message->setText(text);
     m_stack->setCurrentWidget(m_message);
 }
 
 bool PdfFrame::print()
 {
-    if (m_document->status() != QPdfDocument::Status::Ready || m_document->pageCount() == 0) {
-        return false;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFromTo(1, m_document->pageCount());
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, m_document->pageCount());
-    if (dialog.exec() != QDialog::Accepted) {
-        return true;
-    }
-    const int first = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    const int last = printer.toPage() > 0 ? printer.toPage() - 1 : m_document->pageCount() - 1;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        return false;
-    }
-    for (int page = first; page <= last; ++page) {
-        if (page > first) {
-            printer.newPage();
-        }
-        const QRect target = painter.viewport();
-        QSizeF size = m_document->pagePointSize(page);
-        size.scale(target.size(), Qt::KeepAspectRatio);
-        const QImage image = m_document->render(page, size.toSize());
-        painter.drawImage(QRect(target.topLeft(), size.toSize()), image);
-    }
-    painter.end();
-    return true;
+    return m_viewer != nullptr && m_viewer->print();
 }
 
 } // namespace tamarel::documents

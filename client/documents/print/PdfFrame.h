@@ -3,17 +3,19 @@
 #include <QByteArray>
 #include <QWidget>
 
-class QBuffer;
 class QLabel;
-class QPdfDocument;
-class QPdfView;
 class QProgressBar;
 class QStackedLayout;
+
+namespace tamarel::platform {
+class PdfViewer;
+}
 
 namespace tamarel::documents {
 
 // The embedded PDF of the print and public pages: a busy bar while it loads, the
-// document once it came, or a message. Holds the bytes only while it shows them.
+// document once it came, or a message. Holds the bytes only while it shows them. The
+// viewer comes from the PDF module, loaded when the first document is shown.
 class PdfFrame : public QWidget {
     Q_OBJECT
 public:
@@ -28,12 +30,14 @@ public:
     bool print();
 
 private:
+    // The viewer, made on first use; null when the PDF module cannot be loaded.
+    platform::PdfViewer *viewer();
+
+    QString m_title;
     QStackedLayout *m_stack;
     QProgressBar *m_busy;
     QLabel *m_message;
-    QPdfDocument *m_document;
-    QPdfView *m_view;
-    QBuffer *m_buffer;
+    platform::PdfViewer *m_viewer = nullptr;
 };
 
 } // namespace tamarel::documents

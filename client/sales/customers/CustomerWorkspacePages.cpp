@@ -5,17 +5,16 @@
 #include "core/date/Dates.h"
 #include "core/money/MoneyText.h"
 #include "kit/widgets/Controls.h"
+#include "platform/print/PdfModule.h"
 #include "sales/customers/CustomerRecord.h"
 #include "sales/customers/WorkspaceControls.h"
 
-#include <QBuffer>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -412,14 +411,8 @@ QWidget *CustomerWorkspace::previewOf(int index, const CustomerWorkspaceModel::D
         if (document.preview == CustomerWorkspaceModel::Preview::Image) {
             image = QImage::fromData(*bytes);
         } else {
-            QBuffer buffer;
-            buffer.setData(*bytes);
-            buffer.open(QIODevice::ReadOnly);
-            QPdfDocument pdf;
-            pdf.load(&buffer);
-            if (pdf.pageCount() > 0) {
-                const QSizeF page = pdf.pagePointSize(0);
-                const QImage rendered = pdf.render(0, page.scaled(kPreviewSize * 2, Qt::KeepAspectRatio).toSize());
+            const QImage rendered = platform::renderPdfPage(*bytes, 0, kPreviewSize * 2);
+            if (!rendered.isNull()) {
                 // Pages are paper: white under the page's own transparent ground, in both palettes.
                 image = QImage(rendered.size(), QImage::Format_RGB32);
                 image.fill(Qt::white);
