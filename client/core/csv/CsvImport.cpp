@@ -74,16 +74,6 @@ void appendAscii(QByteArray &out, const char *text, qsizetype size)
     out.append(text, size);
 }
 
-QString asciiText(const QChar *text, qsizetype size)
-{
-    return QString(text, size);
-}
-
-QString asciiText(const char *text, qsizetype size)
-{
-    return QString::fromLatin1(text, size);
-}
-
 // Rows of a CSV text, one at a time. A row's cells stay pieces of the text
 // until asked for, so that a column nobody maps is never copied.
 template <typename Char> class RecordReader {
@@ -140,7 +130,7 @@ public:
         while (size > 0 && isAsciiSpace(unitOf(text[size - 1])))
             --size;
         if (size > 0 && unitOf(text[0]) == u'\'')
-            out.append(unguardedCell(asciiText(text, size)).toLatin1());
+            out.append(unguardedCell(decoded(text, size)).toLatin1());
         else
             appendAscii(out, text, size);
     }
