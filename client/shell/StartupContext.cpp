@@ -1,6 +1,7 @@
 #include "shell/StartupContext.h"
 
 #include "shell/assets/AssetTable.h"
+#include "shell/assets/PngImage.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -22,14 +23,17 @@ StartupContext StartupContext::build(const AppConfig &config, const QString &pal
         }
         context.styleSheet = QString::fromUtf8(style.data);
         for (const QString &path : config.iconPaths) {
-            if (!path.endsWith(QStringLiteral(".png")))
+            // One image per size is enough for a window: the @2x files repeat the sizes
+            // beside them (and 512 px, more than a window manager draws), and the
+            // window system is sent every image the icon holds.
+            if (!path.endsWith(QStringLiteral(".png")) || path.contains(QStringLiteral("@2x")))
                 continue;
             const auto icon = table.read(path);
             if (!icon.ok()) {
                 context.error = icon.error;
                 return;
             }
-            icons << QImage::fromData(icon.data, "PNG");
+            icons << assets::readPng(icon.data);
         }
     }));
     thread->setStackSize(8u * 1024u * 1024u);

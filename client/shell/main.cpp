@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 using namespace tamarel;
 
@@ -39,23 +40,30 @@ void trace(const QString &line)
     }
 }
 
-// Traces "drawn" once the first paint after the first screen is done: start-up
-// benchmarks time the program to this line.
-class FirstPaintTrace : public QObject {
+// Runs its work once, when the first paint after it was installed is done, then goes.
+class AfterFirstPaint : public QObject {
 public:
-    using QObject::QObject;
+    AfterFirstPaint(std::function<void()> work, QObject *parent)
+        : QObject(parent)
+        , m_work(std::move(work))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            QTimer::singleShot(0, this, [] { trace(QStringLiteral("drawn")); });
+            QTimer::singleShot(0, this, [this] {
+                m_work();
+                deleteLater();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    std::function<void()> m_work;
     bool m_seen = false;
 };
 
@@ -110,7 +118,6 @@ int main(int argc, char **argv)
         return 1;
     }
     application.setStyleSheet(context.styleSheet);
-    application.setWindowIcon(context.windowIcon);
     core::installWheelGuard(application);
     QObject::connect(&core::themeStore(), &core::ThemeStore::changed, &application,
                      [&application] { applyTheme(application); });
@@ -122,11 +129,6 @@ int main(int argc, char **argv)
     application.setErrorSink([&window](const QString &error) { window.errorBoundary().catchError(error); });
     QObject::connect(&window, &app::MainWindow::routed,
                      [](const QString &path) { trace(QStringLiteral("route ") + path); });
-    QObject::connect(&client, &app::ClientShell::ready, [&application] {
-        trace(QStringLiteral("ready"));
-        if (qEnvironmentVariableIsSet("TAMAREL_TRACE"))
-            application.installEventFilter(new FirstPaintTrace(&application));
-    });
     QObject::connect(&deepLinks, &shell::DeepLinkHandler::navigate, &window,
                      [&window](const QString &path) { window.navigate(path); });
     QObject::connect(&instance, &shell::SingleInstance::activationRequested, &window, [&window] {
@@ -142,14 +144,26 @@ int main(int argc, char **argv)
     QObject::connect(&updateChecks, &shell::UpdateChecks::updateFound, &prompt, &shell::UpdatePromptModel::offer);
     QObject::connect(&application, &shell::ShellApplication::checkUpdateRequested, &updateChecks,
                      &shell::UpdateChecks::checkOnRequest);
-    window.addTopStrip(new shell::UpdateFeedBanner(
-        new shell::UpdateFeedModel(QUrl(config.siteUrl), config.version, core::FileStore::userStore())));
 
     // The first screen is drawn once the session is restored and the service answers.
+    // What it does not need waits until it is drawn: the update check and the feed's
+    // banner reach the network, and their first https call loads the TLS libraries;
+    // the window icon is sent to the window system image by image.
+    QObject::connect(&client, &app::ClientShell::ready, [&] {
+        trace(QStringLiteral("ready"));
+        application.installEventFilter(new AfterFirstPaint(
+            [&] {
+                trace(QStringLiteral("drawn"));
+                application.setWindowIcon(context.windowIcon);
+                window.addTopStrip(new shell::UpdateFeedBanner(
+                    new shell::UpdateFeedModel(QUrl(config.siteUrl), config.version, core::FileStore::userStore())));
+                updateChecks.checkAtStart();
+            },
+            &application));
+    });
     window.show();
     if (!link.isEmpty())
         deepLinks.handle({link});
-    updateChecks.checkAtStart();
     client.start();
 
     // 3. Event loop.

@@ -2,6 +2,7 @@
 
 #include "kit/widgets/Controls.h"
 #include "shell/assets/AssetTable.h"
+#include "shell/assets/PngImage.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ QPixmap productMark(int size)
     QPixmap mark;
     const auto icon = assets::AssetTable::embedded().read(QStringLiteral("/icons/256x256.png"));
     if (icon.ok())
-        mark.loadFromData(icon.data);
+        mark = QPixmap::fromImage(assets::readPng(icon.data));
     if (mark.isNull())
         return mark;
     const qreal ratio = 2.0;

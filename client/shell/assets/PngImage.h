@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace tamarel::assets {
+
+// PNG bytes of the interface files as an image, read by Qt's own PNG reader. Reading
+// without naming the format asks every image plugin first, and loads each one to ask:
+// at start that costs more than the reading. A null image when the bytes are no PNG.
+QImage readPng(const QByteArray &bytes);
+
+} // namespace tamarel::assets
