@@ -105,7 +105,7 @@ struct Catalogue {
 
 bool loaded(const inventory::ItemCatalogueModel &model)
 {
-    return !model.loader().loading() && model.loader().items().size() == kItems;
+    return !model.loader().loading() && model.loader().rows().size() == kItems;
 }
 
 // From the moment the held answer is released to the screen drawn with it.

@@ -75,28 +75,26 @@ bool ItemCatalogueModel::inTab(StockStatus status, const QString &tab)
 
 void ItemCatalogueModel::reread()
 {
+    const QList<ItemRow> &rows = m_loader.rows();
     m_entries.clear();
-    m_entries.reserve(m_loader.items().size());
+    m_entries.reserve(rows.size());
     m_ok = m_low = m_out = m_over = 0;
     m_value = 0;
-    for (const QJsonValue &value : m_loader.items()) {
-        QJsonObject item = value.toObject();
-        const StockStatus status = stockStatusOf(item);
+    for (const ItemRow &row : rows) {
+        const StockStatus status = row.service ? StockStatus::NotStocked : stockStatus(row.quantity, row.reorderPoint);
         m_ok += status == StockStatus::Ok ? 1 : 0;
         m_low += status == StockStatus::Low || status == StockStatus::Critical ? 1 : 0;
         m_out += status == StockStatus::Out ? 1 : 0;
         m_over += status == StockStatus::Over ? 1 : 0;
-        m_value += decimalOf(item.value(u"selling_price")) * decimalOf(item.value(u"quantity"));
-        ItemSearchKey key = itemSearchKey(item);
-        QString brand = item.value(u"brand").toString().toLower();
-        m_entries.append({std::move(item), std::move(key), std::move(brand), status});
+        m_value += row.sellingPrice * row.quantity;
+        m_entries.append({&row, status});
     }
     refilter();
 }
 
 bool ItemCatalogueModel::accepts(const Entry &entry) const
 {
-    return entry.brand.contains(m_search.text()) || m_search.matches(entry.key);
+    return entry.row->brand.contains(m_search.text()) || m_search.matches(entry.row->key);
 }
 
 void ItemCatalogueModel::refilter(bool narrowing)
@@ -146,7 +144,7 @@ QList<QJsonObject> ItemCatalogueModel::shown() const
     QList<QJsonObject> out;
     out.reserve(m_shown.size());
     for (int index : m_shown)
-        out.append(m_entries[index].item);
+        out.append(m_entries[index].row->record());
     return out;
 }
 
@@ -170,19 +168,19 @@ QList<QJsonObject> ItemCatalogueModel::pageRows() const
     const kit::Paging page = paging();
     QList<QJsonObject> out;
     for (int i = page.first(); i < page.end(); ++i)
-        out.append(m_entries[m_shown[i]].item);
+        out.append(m_entries[m_shown[i]].row->record());
     return out;
 }
 
 QString ItemCatalogueModel::headerLine() const
 {
-    return kit::countText(m_loader.items().size(), QStringLiteral("item"), QStringLiteral("items")) +
+    return kit::countText(m_loader.rows().size(), QStringLiteral("item"), QStringLiteral("items")) +
            QStringLiteral(" in catalog · last sync just now");
 }
 
 QString ItemCatalogueModel::totalSkus() const
 {
-    return core::formatCount(m_loader.items().size());
+    return core::formatCount(m_loader.rows().size());
 }
 
 QString ItemCatalogueModel::inStock() const
@@ -221,7 +219,7 @@ QString ItemCatalogueModel::portfolioValue() const
 QString ItemCatalogueModel::showingText() const
 {
     const auto shownCount = m_shown.size();
-    QString text = QStringLiteral("Showing %1 of %2 · ").arg(shownCount).arg(m_loader.items().size()) +
+    QString text = QStringLiteral("Showing %1 of %2 · ").arg(shownCount).arg(m_loader.rows().size()) +
                    kit::countText(shownCount, QStringLiteral("item"), QStringLiteral("items"));
     if (m_tab != QStringLiteral("all"))
         text += QStringLiteral(" · Filtered: ") + m_tab;
@@ -235,15 +233,15 @@ QString ItemCatalogueModel::exportFileName() const
 
 QByteArray ItemCatalogueModel::exportCsv() const
 {
-    if (m_loader.items().isEmpty())
+    if (m_loader.rows().isEmpty())
         return {};
     const QList<core::csv::ImportField> fields = itemImportTarget().fields;
     core::csv::CsvRow header;
     for (const core::csv::ImportField &field : fields)
         header << field.label;
     QList<core::csv::CsvRow> rows{header};
-    for (const QJsonValue &value : m_loader.items()) {
-        const QJsonObject item = value.toObject();
+    for (const ItemRow &entry : m_loader.rows()) {
+        const QJsonObject item = entry.record();
         core::csv::CsvRow row;
         for (const core::csv::ImportField &field : fields) {
             const QJsonValue cell = item.value(field.key);

@@ -67,10 +67,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Rows stay where the loader keeps them until the next reread.
     struct Entry {
-        QJsonObject item;
-        ItemSearchKey key;
-        QString brand; // lower-cased
+        const ItemRow *row;
         StockStatus status;
     };
 
