@@ -94,11 +94,14 @@ void PriceListDraft::open(const QString &id)
         return;
     m_context.service.get(QStringLiteral("/api/price-lists/") + id, this, [this](const core::ServiceReply &reply) {
         m_loading = false;
-        if (reply.ok())
-            fill(reply.data().toObject());
-        else
+        if (!reply.ok()) {
             core::notify().error(reply.errorText(QStringLiteral("Failed to load price list")));
+            Q_EMIT changed();
+            return;
+        }
+        fill(reply.data().toObject());
         Q_EMIT changed();
+        Q_EMIT loaded();
     });
 }
 

@@ -74,6 +74,8 @@ Q_SIGNALS:
     // Any input: the form's guard turns dirty.
     void edited();
     void saved();
+    // The stored list arrived: the form shows it.
+    void loaded();
 
 private:
     void fill(const QJsonObject &list);

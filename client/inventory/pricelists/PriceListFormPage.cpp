@@ -35,10 +35,13 @@ PriceListFormPage::PriceListFormPage(app::ClientContext &context, const QString 
     m_currency->setOptions(core::textOptions(PriceListDraft::currencies()));
     m_currency->setAccessibleName(QStringLiteral("Currency"));
     addField(basics, QStringLiteral("currency"), QStringLiteral("Currency"), m_currency);
-    m_rate = kit::makeInput(QStringLiteral("Exchange Rate"), QStringLiteral("e.g. 3.6725"), basics);
-    m_rateLabel = kit::addField(basics->body(), QStringLiteral("Exchange Rate"), m_rate);
-    m_rateHint = kit::makeLabel(QString(), QStringLiteral("muted"), basics);
-    basics->body()->addWidget(m_rateHint);
+    // Only a list in another currency than the organization's states its rate.
+    m_rateBox = kit::makePlain(basics);
+    auto *rate = new QVBoxLayout(m_rateBox);
+    rate->setContentsMargins(0, 0, 0, 0);
+    m_rate = kit::makeInput(QStringLiteral("Exchange Rate"), QStringLiteral("e.g. 3.6725"), m_rateBox);
+    m_rateHint = kit::addField(rate, QStringLiteral("Exchange Rate"), m_rate, rateHint());
+    basics->body()->addWidget(m_rateBox);
     m_description = kit::makeInput(QStringLiteral("Description"), QString(), basics);
     addField(basics, QStringLiteral("description"), QStringLiteral("Description"), m_description);
 
@@ -105,6 +108,7 @@ PriceListFormPage::PriceListFormPage(app::ClientContext &context, const QString 
     connect(m_draft, &PriceListDraft::edited, this, [this] { guard().markDirty(); });
     connect(m_draft, &PriceListDraft::saved, this, [this] { guard().reset(); });
     connect(m_draft, &PriceListDraft::changed, this, &PriceListFormPage::refresh);
+    connect(m_draft, &PriceListDraft::loaded, this, &PriceListFormPage::showStored);
     connect(this, &kit::FormPage::saveRequested, m_draft, &PriceListDraft::save);
     connect(this, &kit::FormPage::leaveRequested, this,
             [this] { m_context.navigator.navigate(QStringLiteral("/Items/price-lists")); });
@@ -129,16 +133,17 @@ void PriceListFormPage::showStored()
     refresh();
 }
 
+QString PriceListFormPage::rateHint() const
+{
+    return QStringLiteral("%1 per 1 %2").arg(m_draft->baseCurrency(), m_draft->value(QStringLiteral("currency")));
+}
+
 void PriceListFormPage::refresh()
 {
     m_sentence->setText(m_draft->adjustmentSentence());
     m_sentence->setVisible(!m_sentence->text().isEmpty());
-    const bool rate = m_draft->needsRate();
-    for (QWidget *part :
-         {static_cast<QWidget *>(m_rateLabel), static_cast<QWidget *>(m_rate), static_cast<QWidget *>(m_rateHint)})
-        part->setVisible(rate);
-    m_rateHint->setText(
-        QStringLiteral("%1 per 1 %2").arg(m_draft->baseCurrency(), m_draft->value(QStringLiteral("currency"))));
+    m_rateBox->setVisible(m_draft->needsRate());
+    m_rateHint->setText(rateHint());
     setSaving(m_draft->saving());
     saveButton()->setEnabled(!m_draft->loading() && !m_draft->saving());
     if (m_shownOverrides != m_draft->overrides().size())

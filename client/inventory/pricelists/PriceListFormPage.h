@@ -32,12 +32,13 @@ private:
     void fillOverrides();
     void fillSuggestions();
     void showStored();
+    QString rateHint() const;
 
     app::ClientContext &m_context;
     PriceListDraft *m_draft;
     QLineEdit *m_name;
     core::CustomSelect *m_currency;
-    QLabel *m_rateLabel;
+    QWidget *m_rateBox;
     QLineEdit *m_rate;
     QLabel *m_rateHint;
     QLineEdit *m_description;

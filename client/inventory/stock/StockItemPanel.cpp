@@ -59,6 +59,7 @@ StockItemPanel::StockItemPanel(app::ClientContext &context, QWidget *parent)
     m_bar->setFixedHeight(8);
     details->addWidget(m_bar);
     m_facts = addColumn(details, 6);
+    details->addSpacing(6);
     details->addWidget(kit::makeLabel(QStringLiteral("By Warehouse"), QStringLiteral("sectionLabel"), m_details));
     m_warehouses = addColumn(details, 6);
     details->addStretch();

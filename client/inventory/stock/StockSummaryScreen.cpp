@@ -145,10 +145,7 @@ StockSummaryScreen::StockSummaryScreen(app::ClientContext &context, QWidget *par
     m_model->setNoun(QStringLiteral("item"), QStringLiteral("items"));
     connect(m_page->pager(), &kit::Pager::pageRequested, m_model, &StockSummaryModel::setPage);
 
-    connect(table, &kit::DataTable::rowClicked, this, [this](int row, int) {
-        m_panel->model()->setWarehouseNames(m_model->warehouseNames());
-        m_panel->open(m_rows->record(row));
-    });
+    connect(table, &kit::DataTable::rowClicked, this, [this](int row, int) { m_panel->open(m_rows->record(row)); });
     m_panel->dock(kPanelWidth);
     m_panel->hide();
     connect(m_panel, &kit::DetailDrawer::closeRequested, m_panel, &QWidget::hide);
@@ -168,11 +165,10 @@ StockSummaryScreen::StockSummaryScreen(app::ClientContext &context, QWidget *par
 
 void StockSummaryScreen::refresh()
 {
+    m_panel->model()->setWarehouseNames(m_model->warehouseNames());
     // A reload (realtime or a seed) brings the open item's new figures.
-    if (m_panel->isVisible()) {
-        m_panel->model()->setWarehouseNames(m_model->warehouseNames());
+    if (m_panel->isVisible())
         m_panel->model()->update(m_model->record(m_panel->model()->itemId()));
-    }
     m_page->setCardFigure(m_cards[0], QStringLiteral("Total Items"), core::formatCount(m_model->records().size()));
     m_cards[0]->setChecked(m_model->filter().isEmpty());
     for (int i = 1; i < classes().size(); ++i) {

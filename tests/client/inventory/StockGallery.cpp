@@ -7,14 +7,21 @@
 #include "core/session/SecretStore.h"
 #include "core/storage/KeyValueStore.h"
 #include "inventory/groups/ItemGroupsScreen.h"
+#include "inventory/pricelists/PriceListFormPage.h"
+#include "inventory/pricelists/PriceListsScreen.h"
 #include "inventory/stock/AdjustStockDialog.h"
 #include "inventory/stock/AdjustStockModel.h"
 #include "inventory/stock/AdjustmentDialog.h"
 #include "inventory/stock/AdjustmentDraft.h"
 #include "inventory/stock/AdjustmentsScreen.h"
 #include "inventory/stock/ItemStockTab.h"
+#include "inventory/stock/StockItemPanel.h"
+#include "inventory/stock/StockSummaryModel.h"
+#include "inventory/stock/StockSummaryScreen.h"
 #include "inventory/stock/WarehousesScreen.h"
 #include "kit/dialog/Dialog.h"
+#include "kit/table/DataTable.h"
+#include "kit/widgets/PillStrip.h"
 #include "shell/ShellApplication.h"
 #include "shell/assets/AssetTable.h"
 #include "shell/config/AppConfig.h"
@@ -23,6 +30,9 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -129,7 +139,18 @@ QJsonObject seed(app::ClientShell &shell)
           {"adjustmentType", "percentage"},
           {"adjustment", "-8"},
           {"isDefault", true},
-          {"status", "active"}});
+          {"status", "active"},
+          {"items", QJsonArray{QJsonObject{{"itemId", first.value(u"_id")},
+                                           {"itemName", first.value(u"name")},
+                                           {"itemCode", first.value(u"item_code")},
+                                           {"basePrice", "6.50"},
+                                           {"price", "5.75"}}}}});
+    call(service, "POST", QStringLiteral("/api/price-lists"),
+         {{"name", "Export (USD)"},
+          {"currency", "USD"},
+          {"exchangeRate", "3.6725"},
+          {"adjustmentType", "fixed"},
+          {"adjustment", "0.5"}});
     return call(service, "GET", QStringLiteral("/api/stocks/") + first.value(u"_id").toString()).data().toObject();
 }
 
@@ -143,6 +164,15 @@ int main(int argc, char **argv)
     gallery::SignedOutClient client;
     app::ClientShell &shell = client.shell();
     const QJsonObject item = seed(shell);
+    QString wholesale;
+    QString dollars;
+    for (const QJsonValue &list : call(shell.service(), "GET", QStringLiteral("/api/price-lists"))
+                                      .data()
+                                      .toObject()
+                                      .value(u"priceLists")
+                                      .toArray())
+        (list.toObject().value(u"currency").toString() == u"USD" ? dollars : wholesale) =
+            list.toObject().value(u"_id").toString();
 
     const std::pair<const char *, const char *> screens[] = {
         {"stock-summary", "/Inventory/stock-summary"}, {"reorder-alerts", "/Inventory/reorder-alerts"},
@@ -160,6 +190,38 @@ int main(int argc, char **argv)
                 QTest::qWait(1200);
                 gallery::shoot(shell.window(), folder, QString::fromLatin1(name) + suffix);
             }
+            shell.window().freshLoad(QStringLiteral("/Inventory/stock-summary"));
+            QTest::qWait(1200);
+            if (auto *screen = shell.window().findChild<inventory::StockSummaryScreen *>()) {
+                screen->panel()->open(screen->model()->record(item.value(u"_id").toString()));
+                QTest::qWait(600);
+                gallery::shoot(shell.window(), folder, QStringLiteral("stock-panel") + suffix);
+                screen->panel()->tabs()->pill(1)->click();
+                QTest::qWait(800);
+                gallery::shoot(shell.window(), folder, QStringLiteral("stock-panel-history") + suffix);
+                screen->panel()->hide();
+            }
+            shell.window().freshLoad(QStringLiteral("/Items/price-lists"));
+            QTest::qWait(1200);
+            if (auto *screen = shell.window().findChild<inventory::PriceListsScreen *>()) {
+                Q_EMIT screen->findChild<kit::DataTable *>()->rowClicked(0, 0);
+                QTest::qWait(400);
+                gallery::shoot(shell.window(), folder, QStringLiteral("price-list-details") + suffix);
+                for (kit::Dialog *dialog : screen->findChildren<kit::Dialog *>())
+                    dialog->close();
+            }
+            shell.window().freshLoad(QStringLiteral("/Items/price-lists/") + wholesale + QStringLiteral("/edit"));
+            QTest::qWait(1200);
+            gallery::shoot(shell.window(), folder, QStringLiteral("price-list-edit") + suffix);
+            if (auto *page = shell.window().findChild<inventory::PriceListFormPage *>()) {
+                for (QScrollArea *scroll : page->findChildren<QScrollArea *>())
+                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                QTest::qWait(300);
+                gallery::shoot(shell.window(), folder, QStringLiteral("price-list-overrides") + suffix);
+            }
+            shell.window().freshLoad(QStringLiteral("/Items/price-lists/") + dollars + QStringLiteral("/edit"));
+            QTest::qWait(1200);
+            gallery::shoot(shell.window(), folder, QStringLiteral("price-list-edit-usd") + suffix);
             shell.window().freshLoad(QStringLiteral("/Inventory/adjustments"));
             QTest::qWait(1200);
             if (auto *screen = shell.window().findChild<inventory::AdjustmentsScreen *>()) {
