@@ -9,6 +9,7 @@
 #include "inventory/groups/ItemGroupsModel.h"
 #include "inventory/items/StockStatus.h"
 #include "inventory/pricelists/PriceListDraft.h"
+#include "inventory/pricelists/PriceListFormPage.h"
 #include "inventory/pricelists/PriceListsModel.h"
 #include "inventory/stock/AdjustStockModel.h"
 #include "inventory/stock/AdjustmentDraft.h"
@@ -20,6 +21,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 
 using namespace tamarel;
 using namespace tamarel::inventory;
@@ -505,6 +507,24 @@ TEST_F(StockScreensTest, AStoredPriceListOpensFilledAndIsSavedWhole)
     EXPECT_EQ(lastToast(), "Price list updated");
     m_time.advance(PriceListDraft::kReturnDelayMs);
     EXPECT_EQ(m_navigator.visits.last(), "/Items/price-lists");
+
+    // The form shows the stored list once it arrives, the rate only for another currency.
+    PriceListFormPage page(context(), id);
+    int formEdits = 0;
+    QObject::connect(page.draft(), &PriceListDraft::edited, [&] { ++formEdits; });
+    const auto field = [&](const char *name) {
+        for (QLineEdit *edit : page.findChildren<QLineEdit *>()) {
+            if (edit->accessibleName() == QLatin1String(name))
+                return edit;
+        }
+        return static_cast<QLineEdit *>(nullptr);
+    };
+    ASSERT_TRUE(field("Name") && field("Exchange Rate") && field("Adjustment"));
+    ASSERT_TRUE(waitUntil([&] { return field("Name")->text() == "Retail"; }));
+    EXPECT_EQ(field("Exchange Rate")->text(), "3.6725");
+    EXPECT_EQ(field("Adjustment")->text(), "-200");
+    EXPECT_FALSE(field("Exchange Rate")->isHidden());
+    EXPECT_EQ(formEdits, 0) << "showing the stored list is no edit";
 
     const QJsonObject stored = call("GET", "/api/price-lists/" + id).data().toObject();
     EXPECT_EQ(stored.value("currency").toString(), "USD");
