@@ -127,7 +127,7 @@ void InvoiceEditorController::start()
             Q_EMIT changed();
         });
     }
-    m_loader.catalogue([this](const QJsonArray &items) {
+    m_loader.catalogue([this](const QList<inventory::ItemRow> &items) {
         m_catalogue = items;
         Q_EMIT changed();
     });
@@ -442,11 +442,13 @@ void InvoiceEditorController::applyOrder(const QJsonObject &order)
 
 QList<QJsonObject> InvoiceEditorController::suggestions(const QString &text) const
 {
+    // The search is made once and matched against each row's kept key; only the
+    // hits are read whole.
+    const inventory::ItemSearch search(text);
     QList<QJsonObject> out;
-    for (const QJsonValue &value : m_catalogue) {
-        const QJsonObject item = value.toObject();
-        if (inventory::itemMatches(item, text))
-            out.append(item);
+    for (const inventory::ItemRow &row : m_catalogue) {
+        if (search.matches(row.key))
+            out.append(row.record());
         if (out.size() == 8)
             break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/service/ServiceReply.h"
+#include "inventory/items/ItemListAnswer.h"
 #include "kit/document/TaxBreakdown.h"
 #include "sales/invoices/editor/InvoiceLinesModel.h"
 
@@ -94,7 +95,7 @@ public:
 
     // Catalogue items matching the typed description, at most eight.
     QList<QJsonObject> suggestions(const QString &text) const;
-    const QJsonArray &catalogue() const { return m_catalogue; }
+    const QList<inventory::ItemRow> &catalogue() const { return m_catalogue; }
 
     // The "Tax Breakdown" rows, in the document's currency.
     QList<kit::TotalsRow> breakdown() const;
@@ -162,7 +163,7 @@ private:
     QString m_prefillCustomer;
 
     QJsonArray m_customers;
-    QJsonArray m_catalogue;
+    QList<inventory::ItemRow> m_catalogue;
     bool m_busy = false;
 };
 

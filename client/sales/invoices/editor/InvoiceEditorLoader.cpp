@@ -27,9 +27,9 @@ void InvoiceEditorLoader::previewNumber(std::function<void(const QString &)> don
                   });
 }
 
-void InvoiceEditorLoader::catalogue(std::function<void(const QJsonArray &)> done)
+void InvoiceEditorLoader::catalogue(std::function<void(const QList<inventory::ItemRow> &)> done)
 {
-    m_items.load([this, done = std::move(done)](bool) { done(m_items.items()); });
+    m_items.load([this, done = std::move(done)](bool) { done(m_items.rows()); });
 }
 
 void InvoiceEditorLoader::customers(std::function<void(const QJsonArray &)> done)

@@ -23,7 +23,7 @@ public:
     InvoiceEditorLoader(core::ServiceClient &service, QObject *context);
 
     void previewNumber(std::function<void(const QString &number)> done);
-    void catalogue(std::function<void(const QJsonArray &items)> done);
+    void catalogue(std::function<void(const QList<inventory::ItemRow> &items)> done);
     // The shared customer list, once loaded (empty when the load failed).
     void customers(std::function<void(const QJsonArray &customers)> done);
     void customer(const QString &id, std::function<void(const std::optional<QJsonObject> &record)> done);
