@@ -22,7 +22,8 @@ public:
     virtual bool print() = 0;
 };
 
-// What the PDF module offers; the program reaches it through PdfModule.h only.
+// What the PDF module offers (its entry tamarel_client_pdf gives the table); the
+// program reaches it through PdfModule.h only.
 struct PdfFunctions {
     PdfViewer *(*makeViewer)(const QString &accessibleName);
     // The page drawn to fit `within`, keeping its shape; a null image when the bytes
@@ -31,8 +32,3 @@ struct PdfFunctions {
 };
 
 } // namespace tamarel::platform
-
-// The module's one exported symbol.
-extern "C" {
-using TamarelClientPdfEntry = const tamarel::platform::PdfFunctions *(*)();
-}

@@ -103,7 +103,7 @@ constexpr PdfFunctions kFunctions{makeViewer, renderPage};
 
 } // namespace tamarel::platform
 
-extern "C" __attribute__((visibility("default"))) const tamarel::platform::PdfFunctions *tamarel_client_pdf()
+extern "C" __attribute__((visibility("default"))) const void *tamarel_client_pdf()
 {
     return &tamarel::platform::kFunctions;
 }
