@@ -15,13 +15,20 @@
 #include "inventory/stock/AdjustmentDraft.h"
 #include "inventory/stock/AdjustmentsModel.h"
 #include "inventory/stock/ReorderAlertsModel.h"
+#include "inventory/stock/StockItemPanel.h"
 #include "inventory/stock/StockItemPanelModel.h"
 #include "inventory/stock/StockSummaryModel.h"
+#include "inventory/stock/StockSummaryScreen.h"
 #include "inventory/stock/WarehousesModel.h"
+#include "kit/table/DataTable.h"
+#include "kit/widgets/PillStrip.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace tamarel;
 using namespace tamarel::inventory;
@@ -392,6 +399,36 @@ TEST_F(StockScreensTest, TheSummaryPanelShowsFiguresWarehousesAndHistoryLoadedOn
     panel.showHistory();
     ASSERT_TRUE(waitUntil([&] { return panel.historyState() == StockItemPanelModel::History::Loaded; }));
     EXPECT_TRUE(panel.history().isEmpty());
+}
+
+TEST_F(StockScreensTest, ASummaryRowOpensItsPanelAndEscapeClosesIt)
+{
+    newItem("Sander", {{"quantity", "3"}, {"reorder_point", "4"}, {"cost_price", "80"}});
+    StockSummaryScreen screen(context());
+    screen.resize(1200, 760);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    auto *table = screen.findChild<kit::DataTable *>();
+    ASSERT_TRUE(waitUntil([&] { return table->isVisible() && table->model()->rowCount() == 1; }));
+    StockItemPanel *panel = screen.panel();
+    EXPECT_FALSE(panel->isVisible());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 1)).center());
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->title()->text(), "Sander");
+    EXPECT_EQ(panel->model()->historyState(), StockItemPanelModel::History::NotLoaded);
+    QTest::mouseClick(panel->tabs()->pill(1), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return panel->model()->historyState() == StockItemPanelModel::History::Loaded; }));
+    EXPECT_TRUE(waitUntil([&] {
+        for (QLabel *label : panel->findChildren<QLabel *>()) {
+            if (label->text() == "No history yet" && label->isVisible())
+                return true;
+        }
+        return false;
+    }));
+
+    table->setFocus();
+    QTest::keyClick(&screen, Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST_F(StockScreensTest, PriceListWithAMarkupAndAnOverride)
