@@ -234,13 +234,28 @@ StockSummary stockSummary(store::Session &session, const std::string &orgId)
     const auto ordered = orderedStockByItem(session, orgId);
     // Each table is read in one pass, the kept balances with the items: looking
     // them up item by item costs more than reading them all. Of each item record
-    // only the fields shown are read, from its stored text. Newest first, sorted
-    // here on the kept keys.
-    const auto rows = session.query("SELECT d.id, d.created_at, d.body, s.quantity_milli, s.value_fils "
-                                    "FROM documents d LEFT JOIN stock_items s "
-                                    "ON s.org_id = d.org_id AND s.item_id = d.id "
-                                    "WHERE d.org_id = ? AND d.kind = ?",
-                                    {orgId, std::string("item")});
+    // only the fields shown are read: PostgreSQL picks them from its parsed
+    // records itself, while SQLite would parse the record's text again for each
+    // field, so there the text is read once here. Newest first, sorted here on the
+    // kept keys.
+    constexpr std::size_t kFirstField = 4;
+    const bool pickedHere = session.dialect() == store::Dialect::Sqlite;
+    std::string sql = "SELECT d.id, d.created_at, s.quantity_milli, s.value_fils";
+    std::vector<store::Value> params;
+    if (pickedHere) {
+        sql += ", d.body";
+    } else {
+        for (const auto name : kSummaryFields) {
+            sql += ", ";
+            sql += session.jsonFieldExpression();
+            params.emplace_back(session.jsonFieldPath(name));
+        }
+    }
+    sql += " FROM documents d LEFT JOIN stock_items s ON s.org_id = d.org_id AND s.item_id = d.id "
+           "WHERE d.org_id = ? AND d.kind = ?";
+    params.emplace_back(orgId);
+    params.emplace_back(std::string("item"));
+    const auto rows = session.query(sql, params);
     std::vector<std::pair<std::int64_t, const store::Row *>> order;
     order.reserve(rows.size());
     for (const auto &row : rows) {
@@ -254,12 +269,18 @@ StockSummary stockSummary(store::Session &session, const std::string &orgId)
     std::vector<std::string> fields(std::size(kSummaryFields));
     const auto field = [&fields](Field which) -> std::string & { return fields[static_cast<std::size_t>(which)]; };
     for (const auto &[createdAt, row] : order) {
-        readTopFields(row->text(2), kSummaryFields, fields);
+        if (pickedHere) {
+            readTopFields(row->text(kFirstField), kSummaryFields, fields);
+        } else {
+            for (std::size_t at = 0; at < fields.size(); ++at) {
+                fields[at] = row->optionalText(kFirstField + at).value_or("");
+            }
+        }
         if (field(Field::Type) == "service") {
             continue;
         }
         const auto itemStock =
-            row->isNull(3) ? ItemStock{} : ItemStock{.quantity = row->integer(3), .value = row->integer(4)};
+            row->isNull(2) ? ItemStock{} : ItemStock{.quantity = row->integer(2), .value = row->integer(3)};
         const auto costPrice =
             std::max<money::Fils>(0, money::rescale(numberOf(field(Field::CostPrice), money::kPriceScale),
                                                     money::kPriceScale, money::kFilsScale));
