@@ -13,13 +13,27 @@ namespace {
 using core::json::Reader;
 using core::json::Scalar;
 
+// QString::toLower, with plain ASCII text (most names and codes) lowered in
+// place: the general case costs a fifth of reading the whole answer.
+QString lowered(QString text)
+{
+    for (QChar &c : text) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80)
+            return text.toLower();
+        if (unit >= u'A' && unit <= u'Z')
+            c = QChar(char16_t(unit + (u'a' - u'A')));
+    }
+    return text;
+}
+
 // A search candidate as the record's value would print: text, or a number or
 // flag in its shortest form; an object or list is an empty candidate.
 QString candidateText(const Scalar &value)
 {
     switch (value.kind) {
     case Scalar::String:
-        return value.text.toLower();
+        return lowered(value.text);
     case Scalar::Number:
         return QString::number(value.number, 'g', QLocale::FloatingPointShortest);
     case Scalar::Bool:
@@ -53,7 +67,7 @@ bool readItem(Reader &reader, ItemRow &row)
         if (!reader.scalar(value))
             return false;
         if (key == "brand")
-            row.brand = value.toString().toLower();
+            row.brand = lowered(value.toString());
         else if (key == "type")
             row.service = value.toString() == u"service";
         else if (key == "quantity")
