@@ -11,7 +11,7 @@ struct Kind {
 
 constexpr Kind kKinds[]{
     {"customer", "Customer", "/Sales/Customers?id={id}"},
-    {"item", "Item", "/Items/Items"},
+    {"item", "Item", "/Items/Items?id={id}"},
     {"invoice", "Invoice", "/Sales/Invoices/{id}/print"},
     {"sales_order", "Sales Order", "/Sales/Salesorders/Newsalesorders/{id}"},
     {"quote", "Quote", "/Sales/Quotes/{id}"},

@@ -12,6 +12,7 @@
 #include "inventory/items/StockStatus.h"
 #include "kit/list/CountText.h"
 
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -261,6 +262,15 @@ void ItemCatalogueModel::newItem()
 void ItemCatalogueModel::editItem(const QString &id)
 {
     m_context.navigator.navigate(QStringLiteral("/Items/Items/Edit/") + id);
+}
+
+void ItemCatalogueModel::fetchItem(const QString &id)
+{
+    m_context.service.get(QStringLiteral("/api/stocks/") + QString::fromLatin1(QUrl::toPercentEncoding(id)), this,
+                          [this](const core::ServiceReply &reply) {
+                              if (reply.ok())
+                                  Q_EMIT itemFetched(reply.data().toObject());
+                          });
 }
 
 } // namespace tamarel::inventory

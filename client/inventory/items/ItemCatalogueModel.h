@@ -62,9 +62,12 @@ public:
 
     void newItem();
     void editItem(const QString &id);
+    // Reads one item as stored, with its stock; answers through itemFetched.
+    void fetchItem(const QString &id);
 
 Q_SIGNALS:
     void changed();
+    void itemFetched(const QJsonObject &item);
 
 private:
     // Rows stay where the loader keeps them until the next reread.

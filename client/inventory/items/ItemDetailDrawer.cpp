@@ -1,5 +1,6 @@
 #include "inventory/items/ItemDetailDrawer.h"
 
+#include "core/money/MoneyText.h"
 #include "inventory/items/StockStatus.h"
 #include "inventory/stock/ItemStockTab.h"
 #include "kit/widgets/Controls.h"
@@ -63,6 +64,8 @@ ItemDetailDrawer::ItemDetailDrawer(app::ClientContext &context, QWidget *parent)
         // The badge and the overview show the stored figure, not the one opened.
         if (id == m_item.value(u"_id").toString()) {
             m_item.insert(QStringLiteral("quantity"), quantity);
+            // Until the item is read again its value follows the new quantity at its unit cost.
+            m_item.remove(QStringLiteral("stockValue"));
             fillHeading();
             fillOverview();
         }
@@ -84,6 +87,20 @@ void ItemDetailDrawer::open(const QJsonObject &item)
     setCurrentTab(Overview);
     showTab(Overview);
     show();
+}
+
+void ItemDetailDrawer::update(const QJsonObject &item)
+{
+    if (item.value(u"_id").toString() != itemId())
+        return;
+    m_item = item;
+    fillHeading();
+    fillOverview();
+}
+
+QString ItemDetailDrawer::itemId() const
+{
+    return m_item.value(u"_id").toString();
 }
 
 void ItemDetailDrawer::fillHeading()
@@ -113,13 +130,16 @@ void ItemDetailDrawer::fillOverview()
     grid->setVerticalSpacing(6);
     const double reorder = decimalOf(m_item.value(u"reorder_point"));
     const QString type = m_item.value(u"type").toString();
-    const QList<std::pair<QString, QString>> facts{
+    QList<std::pair<QString, QString>> facts{
         {QStringLiteral("SKU / Code"), orDash(m_item.value(u"item_code").toString())},
         {QStringLiteral("Brand"), orDash(m_item.value(u"brand").toString())},
         {QStringLiteral("Category"), orDash(m_item.value(u"category").toString())},
         {QStringLiteral("Type"), type.isEmpty() ? QStringLiteral("goods") : type},
         {QStringLiteral("Unit"), orDash(m_item.value(u"unit").toString())},
         {QStringLiteral("Reorder pt"), reorder > 0 ? QString::number(reorder) : QStringLiteral("—")}};
+    // Stock is worth what it cost, not what it may sell for.
+    if (stockStatusOf(m_item) != StockStatus::NotStocked)
+        facts.append({QStringLiteral("Inventory value"), core::formatAed(stockValueOf(m_item))});
     for (int i = 0; i < facts.size(); ++i) {
         grid->addWidget(kit::makeLabel(facts[i].first, QStringLiteral("muted"), m_overview), i, 0);
         auto *value = kit::makeLabel(facts[i].second, {}, m_overview);

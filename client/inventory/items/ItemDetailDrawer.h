@@ -22,6 +22,9 @@ public:
     explicit ItemDetailDrawer(app::ClientContext &context, QWidget *parent = nullptr);
 
     void open(const QJsonObject &item);
+    // The same item read again: its figures change, the tab shown stays.
+    void update(const QJsonObject &item);
+    QString itemId() const;
     const QJsonObject &item() const { return m_item; }
     ItemStockTab *stockTab() const { return m_stock; }
 

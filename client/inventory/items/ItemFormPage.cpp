@@ -179,6 +179,8 @@ void ItemFormPage::buildPricing()
     auto *toggles = new QHBoxLayout;
     m_sales = new QCheckBox(QStringLiteral("Sales Information"), card);
     m_purchase = new QCheckBox(QStringLiteral("Purchase Information"), card);
+    for (QCheckBox *box : {m_sales, m_purchase})
+        box->setAccessibleName(box->text());
     toggles->addWidget(m_sales, 1);
     toggles->addWidget(m_purchase, 1);
     card->body()->addLayout(toggles);
@@ -218,6 +220,7 @@ void ItemFormPage::buildStock()
                 input(QStringLiteral("reorder_point"), QStringLiteral("Reorder Point"),
                       QStringLiteral("alert threshold"), m_stock)}});
     m_tracking = new QCheckBox(QStringLiteral("Track Inventory for this item"), m_stock);
+    m_tracking->setAccessibleName(m_tracking->text());
     m_stock->body()->addWidget(m_tracking);
     connect(m_tracking, &QCheckBox::toggled, m_model, &ItemFormModel::setTracking);
     m_trackingNote = makeLabel({}, QStringLiteral("hint"), m_stock);

@@ -2,6 +2,7 @@
 
 #include "app/ClientContext.h"
 #include "app/routes/RoutePattern.h"
+#include "app/search/AskedRecord.h"
 #include "core/csv/CsvImportModal.h"
 #include "core/csv/CsvImportModel.h"
 #include "core/dialog/ModalOverlay.h"
@@ -29,9 +30,13 @@
 
 namespace tamarel::inventory {
 
-ItemsScreen::ItemsScreen(app::ClientContext &context, const app::RouteMatch &)
+ItemsScreen::ItemsScreen(app::ClientContext &context, const app::RouteMatch &match)
     : ItemsScreen(context)
 {
+    app::openAskedRecords(context.navigator, match, this, [this](const QString &id) {
+        m_asked = id;
+        m_model->fetchItem(id);
+    });
 }
 
 ItemsScreen::ItemsScreen(app::ClientContext &context, QWidget *parent)
@@ -67,7 +72,18 @@ ItemsScreen::ItemsScreen(app::ClientContext &context, QWidget *parent)
     m_detail->hide();
     connect(m_detail, &kit::DetailDrawer::closeRequested, m_detail, &QWidget::hide);
     connect(m_detail, &ItemDetailDrawer::editRequested, m_model, &ItemCatalogueModel::editItem);
-    connect(m_detail, &ItemDetailDrawer::stockChanged, m_model, &ItemCatalogueModel::load);
+    connect(m_detail, &ItemDetailDrawer::stockChanged, m_model, [this] {
+        m_model->load();
+        m_model->fetchItem(m_detail->itemId());
+    });
+    connect(m_model, &ItemCatalogueModel::itemFetched, this, [this](const QJsonObject &item) {
+        if (item.value(u"_id").toString() != m_asked) {
+            m_detail->update(item);
+            return;
+        }
+        m_asked.clear();
+        m_detail->open(item);
+    });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {

@@ -26,7 +26,8 @@ class ItemListTable;
 
 // "/Items/Items" ("Inventory"): stock figures, search, status tabs, the paged
 // item table, import and export; a row opens the item's drawer, Escape closes
-// it and reads the catalogue again.
+// it and reads the catalogue again. "?id=" in the address opens that item's
+// drawer, on the first visit and on every later one.
 class ItemsScreen : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +50,7 @@ private:
     QList<kit::FigureCard *> m_figures;
     QLabel *m_header;
     QLabel *m_footer;
+    QString m_asked; // the item the address asked for, until it has been read
 };
 
 } // namespace tamarel::inventory

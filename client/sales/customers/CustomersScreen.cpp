@@ -2,6 +2,7 @@
 
 #include "app/ClientContext.h"
 #include "app/routes/RoutePattern.h"
+#include "app/search/AskedRecord.h"
 #include "core/controls/CustomSelect.h"
 #include "core/csv/CsvImportModal.h"
 #include "core/csv/CsvImportModel.h"
@@ -51,10 +52,10 @@ const QList<std::pair<CustomerListModel::SortKey, QString>> kSortKeys{
 CustomersScreen::CustomersScreen(app::ClientContext &context, const app::RouteMatch &match)
     : CustomersScreen(context)
 {
-    // "?id=" opens that customer's workspace, as search does; it loads the record itself.
-    const QString id = match.queryValue(QStringLiteral("id"));
-    if (!id.isEmpty())
+    // The workspace loads the record itself.
+    app::openAskedRecords(context.navigator, match, this, [this](const QString &id) {
         m_workspaceModel->open(QJsonObject{{QStringLiteral("_id"), id}});
+    });
 }
 
 CustomersScreen::CustomersScreen(app::ClientContext &context, QWidget *parent)

@@ -30,7 +30,7 @@ class CustomerWorkspaceModel;
 // "/Sales/Customers": receivables figure, search with suggestions, status
 // pills, sorting, the paged table, import and export; the chosen customer's
 // workspace beside the list, or in its place on a narrow window. "?id=" in the
-// address opens that customer's workspace at once.
+// address opens that customer's workspace, on the first visit and on every later one.
 class CustomersScreen : public QWidget {
     Q_OBJECT
 public:

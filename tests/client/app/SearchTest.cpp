@@ -129,7 +129,7 @@ TEST_P(SearchKinds, LabelAndTarget)
 
 INSTANTIATE_TEST_SUITE_P(Table, SearchKinds,
                          testing::Values(KindCase{"customer", "Customer", "/Sales/Customers?id=42"},
-                                         KindCase{"item", "Item", "/Items/Items"},
+                                         KindCase{"item", "Item", "/Items/Items?id=42"},
                                          KindCase{"sales_order", "Sales Order", "/Sales/Salesorders/Newsalesorders/42"},
                                          KindCase{"bill", "Bill", "/Purchase/Bills/Edit/42"},
                                          KindCase{"purchase_order", "Purchase Order", "/Purchase/Purchaseorders"},
