@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -35,6 +36,27 @@ TEST_P(SearchKinds, AnInvoiceIsFoundByItsNumberAndAnItemByItsNameOrCode)
     EXPECT_EQ(found[0].toObject().value("type").toString(), "invoice");
     EXPECT_EQ(found[0].toObject().value("title").toString().toStdString(), number);
     EXPECT_EQ(found[0].toObject().value("id").toString().toStdString(), invoice.data("_id"));
+}
+
+// The client opens a found record by the id the search gives: it must be the
+// one the record's own read answers to.
+TEST_P(SearchKinds, AFoundCustomerAndItemOpenByTheirIds)
+{
+    const auto customer = addCustomer({{"customerDisplayName", "Khalid Rahman"}});
+    const auto item = addItem("Torque Wrench", 4);
+    std::map<std::string, std::string> found;
+    for (const auto &query : {"khalid", "torque"}) {
+        for (const auto &result : in("GET", std::string("/api/search?q=") + query).json.value("results").toArray())
+            found[result.toObject().value("type").toString().toStdString()] =
+                result.toObject().value("id").toString().toStdString();
+    }
+    EXPECT_EQ(found["customer"], customer);
+    EXPECT_EQ(found["item"], item);
+    EXPECT_EQ(dataOf(in("GET", "/api/customers/" + found["customer"])).value("customerDisplayName").toString(),
+              "Khalid Rahman");
+    const auto read = dataOf(in("GET", "/api/stocks/" + found["item"]));
+    EXPECT_EQ(read.value("name").toString(), "Torque Wrench");
+    EXPECT_EQ(read.value("quantity").toDouble(), 4) << "the item opens with its stock";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SearchKinds, testing::Values(Backend::Sqlite, Backend::Postgres),
