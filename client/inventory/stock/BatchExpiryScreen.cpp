@@ -15,7 +15,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,9 +23,6 @@ namespace tamarel::inventory {
 namespace {
 
 enum Column { Item, Code, Batch, Quantity, Expiry, Status, SourceGrn, Vendor };
-
-// Below this width the source and vendor columns make way.
-constexpr int kAllColumns = 960;
 
 const QList<std::pair<QString, QString>> &classes()
 {
@@ -134,14 +130,6 @@ void BatchExpiryScreen::refresh()
              {QStringLiteral("Loading batches…"), QStringLiteral("Failed to load batch data"),
               QStringLiteral("No batches"),
               QStringLiteral("No batch-tracked stock. Enter a batch number when receiving goods in a GRN.")});
-}
-
-void BatchExpiryScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const bool narrow = width() < kAllColumns;
-    m_page->table()->setColumnHidden(SourceGrn, narrow);
-    m_page->table()->setColumnHidden(Vendor, narrow);
 }
 
 } // namespace tamarel::inventory

@@ -26,9 +26,6 @@ public:
 
     BatchExpiryModel *model() const { return m_model; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void refresh();
 
