@@ -1,6 +1,8 @@
 #include "identity/settings/SettingsTab.h"
 
+#include "common/money/Currencies.h"
 #include "core/controls/FollowText.h"
+#include "core/controls/SearchSelect.h"
 #include "identity/settings/OrganizationSettingsModel.h"
 #include "identity/settings/SettingsTabModel.h"
 #include "kit/widgets/Controls.h"
@@ -17,6 +19,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tamarel::identity {
 
@@ -57,10 +60,18 @@ void setReadOnly(QWidget *field, bool readOnly)
     field->style()->polish(field);
 }
 
-void setText(QLineEdit *field, const QString &text)
+// Every ISO 4217 currency by code, "AED — United Arab Emirates Dirham"; a stored code the list
+// does not know stays choosable as it is, so opening and saving changes nothing.
+QList<core::SelectOption> currencyOptions(const QString &stored)
 {
-    if (field->text() != text)
-        field->setText(text);
+    QList<core::SelectOption> options;
+    for (const money::Currency &currency : money::isoCurrencies())
+        options.append({currency.code, currency.code + QStringLiteral(" — ") + currency.name});
+    if (!stored.isEmpty() && !money::isCurrencyCode(stored))
+        options.append({stored, stored});
+    std::sort(options.begin(), options.end(),
+              [](const core::SelectOption &a, const core::SelectOption &b) { return a.value < b.value; });
+    return options;
 }
 
 } // namespace
@@ -123,7 +134,9 @@ Card *SettingsTab::buildGeneral(QWidget *page)
              QStringLiteral("Shown on Purchase Orders and other printed documents."));
     left->addStretch();
     auto *right = new QVBoxLayout;
-    m_currency = makeInput(QStringLiteral("Base Currency"), QStringLiteral("AED"), card);
+    m_currency = new core::SearchSelect(QStringLiteral("Search currency…"), card);
+    m_currency->setAccessibleName(QStringLiteral("Base Currency"));
+    m_currency->setPlaceholder(QStringLiteral("AED"));
     addField(right, QStringLiteral("Base Currency"), m_currency,
              QStringLiteral("Reporting/ledger currency. Foreign-currency invoices convert to this on the books."));
     right->addStretch();
@@ -137,16 +150,11 @@ Card *SettingsTab::buildGeneral(QWidget *page)
     actions->addWidget(m_saveGeneral);
     body->addLayout(actions);
 
-    connect(m_name, &QLineEdit::textEdited, &m_model, &SettingsTabModel::setName);
-    connect(m_description, &QLineEdit::textEdited, &m_model, &SettingsTabModel::setDescription);
+    core::followText(m_name, &m_model, &SettingsTabModel::setName);
+    core::followText(m_description, &m_model, &SettingsTabModel::setDescription);
     connect(m_address, &QPlainTextEdit::textChanged, this, [this] { m_model.setAddress(m_address->toPlainText()); });
-    connect(m_trn, &QLineEdit::textEdited, &m_model, &SettingsTabModel::setTrn);
-    connect(m_currency, &QLineEdit::textEdited, this, [this](const QString &typed) {
-        m_model.setBaseCurrency(typed);
-        const int cursor = std::min<int>(m_currency->cursorPosition(), m_model.general().baseCurrency.size());
-        m_currency->setText(m_model.general().baseCurrency);
-        m_currency->setCursorPosition(cursor);
-    });
+    core::followText(m_trn, &m_model, &SettingsTabModel::setTrn);
+    connect(m_currency, &core::SearchSelect::changed, &m_model, &SettingsTabModel::setBaseCurrency);
     connect(m_saveGeneral, &QPushButton::clicked, &m_model, &SettingsTabModel::saveGeneral);
     return card;
 }
@@ -291,7 +299,7 @@ Card *SettingsTab::buildTarget(QWidget *page)
     row->addWidget(m_saveTarget);
     row->addStretch();
     m_targetCard->body()->addLayout(row);
-    connect(m_target, &QLineEdit::textEdited, &m_model, &SettingsTabModel::setSalesTarget);
+    core::followText(m_target, &m_model, &SettingsTabModel::setSalesTarget);
     connect(m_target, &QLineEdit::returnPressed, &m_model, &SettingsTabModel::saveSalesTarget);
     connect(m_saveTarget, &QPushButton::clicked, &m_model, &SettingsTabModel::saveSalesTarget);
     return m_targetCard;
@@ -353,13 +361,16 @@ void SettingsTab::refresh()
     OrganizationSettingsModel &settings = m_model.settings();
     const bool manager = settings.isManager();
     const auto &general = m_model.general();
-    setText(m_name, general.name);
-    setText(m_description, general.description);
+    core::fillText(m_name, general.name);
+    core::fillText(m_description, general.description);
     if (m_address->toPlainText() != general.address)
         m_address->setPlainText(general.address);
-    setText(m_trn, general.trn);
-    setText(m_currency, general.baseCurrency);
-    for (QWidget *field : std::initializer_list<QWidget *>{m_name, m_description, m_address, m_trn, m_currency})
+    core::fillText(m_trn, general.trn);
+    if (m_currency->options().isEmpty() || m_currency->value() != general.baseCurrency)
+        m_currency->setOptions(currencyOptions(general.baseCurrency));
+    m_currency->setValue(general.baseCurrency);
+    m_currency->setEnabled(manager);
+    for (QWidget *field : std::initializer_list<QWidget *>{m_name, m_description, m_address, m_trn})
         setReadOnly(field, !manager);
     m_saveGeneral->setVisible(manager);
     setButtonText(m_saveGeneral,
@@ -395,12 +406,12 @@ void SettingsTab::refresh()
 
     m_salutationsCard->setVisible(manager);
     fillSalutations();
-    setText(m_newSalutation, m_model.newSalutation());
+    core::fillText(m_newSalutation, m_model.newSalutation());
     setButtonText(m_addSalutation, m_model.savingSalutations() ? QStringLiteral("Saving…") : QStringLiteral("+ Add"));
     m_addSalutation->setEnabled(!m_model.savingSalutations());
 
     m_targetCard->setVisible(manager);
-    setText(m_target, m_model.salesTarget());
+    core::fillText(m_target, m_model.salesTarget());
     setButtonText(m_saveTarget, m_model.savingTarget() ? QStringLiteral("Saving…") : QStringLiteral("Save"));
     m_saveTarget->setEnabled(!m_model.savingTarget());
 

@@ -9,6 +9,9 @@ class QPushButton;
 class QSpinBox;
 class QHBoxLayout;
 
+namespace tamarel::core {
+class SearchSelect;
+}
 namespace tamarel::kit {
 class Card;
 }
@@ -42,7 +45,7 @@ private:
     QLineEdit *m_description = nullptr;
     QPlainTextEdit *m_address = nullptr;
     QLineEdit *m_trn = nullptr;
-    QLineEdit *m_currency = nullptr;
+    core::SearchSelect *m_currency = nullptr;
     QPushButton *m_saveGeneral = nullptr;
     QLabel *m_letterheadPreview = nullptr;
     QLabel *m_letterheadEmpty = nullptr;
