@@ -1,5 +1,6 @@
 #include "kit/document/LineGrid.h"
 
+#include "core/controls/FollowText.h"
 #include "kit/widgets/Controls.h"
 
 #include <QAbstractItemView>
@@ -66,10 +67,20 @@ private:
 
 void setQuietly(QLineEdit *field, const QString &text)
 {
-    if (field->text() != text && !field->hasFocus()) {
-        const QSignalBlocker blocker(field);
-        field->setText(text);
+    if (!field->hasFocus())
+        core::fillText(field, text);
+}
+
+// Whether `text` is one of the suggestions the field's completer lists: the
+// completer writing the one highlighted or picked, not a new search.
+bool isSuggestion(QLineEdit *field, const QString &text)
+{
+    const QAbstractItemModel *suggestions = field->completer() ? field->completer()->model() : nullptr;
+    for (int row = 0; suggestions && row < suggestions->rowCount(); ++row) {
+        if (suggestions->index(row, 0).data().toString() == text)
+            return true;
     }
+    return false;
 }
 
 } // namespace
@@ -232,9 +243,9 @@ QWidget *LineGrid::cellWidget(int row, const LineColumn &column)
         field->setAlignment(Qt::AlignRight);
         field->setMinimumWidth(48);
     }
-    connect(field, &QLineEdit::textEdited, this, [this, row, field, key = column.key](const QString &text) {
+    core::followText(field, this, [this, row, field, key = column.key](const QString &text) {
         m_table.setCell(row, key, text);
-        if (key == m_searchKey && m_search)
+        if (key == m_searchKey && m_search && !isSuggestion(field, text))
             showSuggestions(field, text);
         Q_EMIT edited();
     });

@@ -1,5 +1,6 @@
 #include "kit/document/PartyBlock.h"
 
+#include "core/controls/FollowText.h"
 #include "kit/widgets/Controls.h"
 
 #include <QLabel>
@@ -10,14 +11,6 @@
 namespace tamarel::kit {
 
 namespace {
-
-void setQuietly(QLineEdit *field, const QString &text)
-{
-    if (field->text() != text) {
-        const QSignalBlocker blocker(field);
-        field->setText(text);
-    }
-}
 
 void setQuietly(QPlainTextEdit *field, const QString &text)
 {
@@ -66,17 +59,17 @@ PartyBlock::PartyBlock(const QString &heading, const QString &nameLabel, Source 
     column->addWidget(m_note);
     column->addStretch();
     connect(m_address, &QPlainTextEdit::textChanged, this, [this] { Q_EMIT addressEdited(m_address->toPlainText()); });
-    connect(m_trn, &QLineEdit::textEdited, this, &PartyBlock::trnEdited);
+    core::followText(m_trn, this, [this](const QString &text) { Q_EMIT trnEdited(text); });
 }
 
 void PartyBlock::setParty(const PartyText &party)
 {
     if (m_name)
-        setQuietly(m_name, party.name);
+        core::fillText(m_name, party.name);
     else if (m_choice->value().isEmpty() && !party.name.isEmpty())
         m_choice->setPlaceholder(party.name);
     setQuietly(m_address, party.address);
-    setQuietly(m_trn, party.trn);
+    core::fillText(m_trn, party.trn);
 }
 
 void PartyBlock::setChoices(const QList<core::SelectOption> &choices, const QString &value, const QString &placeholder)
