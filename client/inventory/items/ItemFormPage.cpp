@@ -2,6 +2,7 @@
 
 #include "app/ClientContext.h"
 #include "core/controls/CustomSelect.h"
+#include "core/controls/FollowText.h"
 #include "core/guard/UnsavedChangesGuard.h"
 #include "core/money/BaseCurrency.h"
 #include "inventory/items/ItemFormModel.h"
@@ -132,7 +133,7 @@ void ItemFormPage::buildIdentity()
     m_code = kit::makeInput(QStringLiteral("Item Code (SKU) *"), QStringLiteral("ITM-001"), codeBox);
     codeRow->addWidget(m_codeLead);
     codeRow->addWidget(m_code, 1);
-    connect(m_code, &QLineEdit::textEdited, m_model, &ItemFormModel::setCodeSuffix);
+    core::followText(m_code, m_model, &ItemFormModel::setCodeSuffix);
     addFields(card, {{QStringLiteral("name"), QStringLiteral("Item Name *"),
                       input(QStringLiteral("name"), QStringLiteral("Item Name *"), QStringLiteral("Item name"), card)},
                      {QStringLiteral("item_code"), QStringLiteral("Item Code (SKU) *"), codeBox}});
@@ -288,7 +289,7 @@ QLineEdit *ItemFormPage::input(const QString &key, const QString &label, const Q
 {
     auto *edit = kit::makeInput(label, placeholder, parent);
     m_inputs.insert(key, edit);
-    connect(edit, &QLineEdit::textEdited, m_model, [this, key](const QString &text) { m_model->setText(key, text); });
+    core::followText(edit, m_model, [this, key](const QString &text) { m_model->setText(key, text); });
     return edit;
 }
 
@@ -321,10 +322,10 @@ void ItemFormPage::chooseImage()
 void ItemFormPage::fillInputs()
 {
     for (auto it = m_inputs.begin(); it != m_inputs.end(); ++it)
-        it.value()->setText(m_model->text(it.key()));
+        core::fillText(it.value(), m_model->text(it.key()));
     for (auto it = m_selects.begin(); it != m_selects.end(); ++it)
         it.value()->setValue(m_model->text(it.key()));
-    m_code->setText(m_model->codeSuffix());
+    core::fillText(m_code, m_model->codeSuffix());
     const QSignalBlocker a(m_sales), b(m_purchase), c(m_tracking);
     m_sales->setChecked(m_model->sales());
     m_purchase->setChecked(m_model->purchase());
@@ -342,10 +343,8 @@ void ItemFormPage::refresh()
     setSaving(m_model->saving());
     // The view follows the model, whoever changed it; the field being typed in keeps its text.
     for (auto it = m_inputs.cbegin(); it != m_inputs.cend(); ++it) {
-        if (!it.value()->hasFocus() && it.value()->text() != m_model->text(it.key())) {
-            const QSignalBlocker blocker(it.value());
-            it.value()->setText(m_model->text(it.key()));
-        }
+        if (!it.value()->hasFocus())
+            core::fillText(it.value(), m_model->text(it.key()));
     }
     for (auto [box, on] : {std::pair{m_sales, m_model->sales()}, std::pair{m_purchase, m_model->purchase()},
                            std::pair{m_tracking, m_model->tracking()}}) {
@@ -364,8 +363,8 @@ void ItemFormPage::refresh()
     m_codeLead->setVisible(!prefix.isEmpty());
     m_codeLead->setText(prefix + u'-');
     m_code->setPlaceholderText(prefix.isEmpty() ? QStringLiteral("ITM-001") : QStringLiteral("suffix…"));
-    if (m_code->text() != m_model->codeSuffix() && !m_code->hasFocus())
-        m_code->setText(m_model->codeSuffix());
+    if (!m_code->hasFocus())
+        core::fillText(m_code, m_model->codeSuffix());
 
     const auto setOptions = [this](const QString &key, const ItemFormModel::Options &options, const QString &empty) {
         core::CustomSelect *choice = m_selects.value(key);
