@@ -4,6 +4,7 @@
 #include "common/money/Currencies.h"
 #include "core/controls/AppDatePicker.h"
 #include "core/controls/CustomSelect.h"
+#include "core/controls/FollowText.h"
 #include "core/controls/PhoneField.h"
 #include "core/guard/FormGuard.h"
 #include "kit/form/FormPage.h"
@@ -460,10 +461,10 @@ void CustomerFormPage::fillContacts()
         auto *remove = makeButton(QStringLiteral("Remove"), QStringLiteral("dangerOutline"), card);
         grid->addWidget(remove, 0, 3, Qt::AlignBottom);
         for (QLineEdit *input : inputs) {
-            connect(input, &QLineEdit::textEdited, m_model,
-                    [this, i, name = inputs[0], email = inputs[1], phone = inputs[2]] {
-                        m_model->setContact(i, {name->text(), email->text(), phone->text()});
-                    });
+            core::followText(input, m_model,
+                             [this, i, name = inputs[0], email = inputs[1], phone = inputs[2]](const QString &) {
+                                 m_model->setContact(i, {name->text(), email->text(), phone->text()});
+                             });
         }
         connect(remove, &QPushButton::clicked, m_model, [this, i] { m_model->removeContact(i); });
         m_contacts->addWidget(card);
