@@ -4,11 +4,19 @@
 #include "core/controls/CustomSelect.h"
 #include "core/notify/ToastHost.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
 #include <optional>
 
 namespace tamarel::e2e {
@@ -41,6 +49,9 @@ void WindowJourney::SetUp()
     m_shell = std::make_unique<app::ClientShell>(m_config, m_persistent, m_secrets, m_home.filePath("service"));
     m_shell->window().resize(m_windowSize);
     m_shell->window().show();
+    // Typed keys and shortcuts reach an active window only, as on a desktop.
+    QApplication::setActiveWindow(&m_shell->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_shell->window()));
     QSignalSpy ready(m_shell.get(), &app::ClientShell::ready);
     m_shell->start();
     ASSERT_TRUE(ready.count() > 0 || ready.wait(kWaitMs));
@@ -81,6 +92,24 @@ void WindowJourney::click(const QString &words)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+void WindowJourney::clickIn(const QWidget *area, const QString &words)
+{
+    ASSERT_NE(area, nullptr);
+    QAbstractButton *button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            button = nullptr;
+            for (QAbstractButton *b : area->findChildren<QAbstractButton *>()) {
+                if (b->isVisible() && b->isEnabled() && (buttonWords(b) == words || b->accessibleName() == words))
+                    button = b;
+            }
+            return button != nullptr;
+        },
+        kWaitMs))
+        << "no button " << words.toStdString() << " at " << path().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
 QLineEdit *WindowJourney::field(const QString &name)
 {
     QLineEdit *edit = nullptr;
@@ -90,13 +119,52 @@ QLineEdit *WindowJourney::field(const QString &name)
     return edit;
 }
 
+QList<QLineEdit *> WindowJourney::fieldsNamed(const QString &name)
+{
+    QList<QLineEdit *> found;
+    for (QLineEdit *e : visible<QLineEdit>()) {
+        if (e->accessibleName() == name)
+            found << e;
+    }
+    std::stable_sort(found.begin(), found.end(), [](QLineEdit *a, QLineEdit *b) {
+        return a->mapToGlobal(QPoint(0, 0)).y() < b->mapToGlobal(QPoint(0, 0)).y();
+    });
+    return found;
+}
+
 void WindowJourney::type(const QString &name, const QString &text)
 {
-    QLineEdit *edit = field(name);
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
+    QWidget *edit = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            edit = fieldNamed(name);
+            for (QPlainTextEdit *box : visible<QPlainTextEdit>()) {
+                if (!edit && box->accessibleName() == name)
+                    edit = box;
+            }
+            return edit != nullptr;
+        },
+        kWaitMs))
+        << "no field " << name.toStdString() << " at " << path().toStdString() << " among "
+        << fieldNames().toStdString();
+    typeInto(edit, text);
+}
+
+void WindowJourney::typeInto(QWidget *field, const QString &text)
+{
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        line->selectAll();
+    else if (auto *box = qobject_cast<QPlainTextEdit *>(field))
+        box->selectAll();
+    // Line breaks are the Return key, as typed.
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClicks(field, lines[i]);
+    }
 }
 
 void WindowJourney::choose(const QString &name, const QString &option)
@@ -122,6 +190,14 @@ void WindowJourney::choose(const QString &name, const QString &option)
         return;
     }
     auto *select = qobject_cast<core::CustomSelect *>(chooser);
+    // Choices may still be on their way from the service.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(select->options().cbegin(), select->options().cend(),
+                               [&](const core::SelectOption &choice) { return choice.label == option; });
+        },
+        kWaitMs))
+        << name.toStdString() << " offers no " << option.toStdString();
     QTest::mouseClick(select, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return select->isOpen(); }, kWaitMs)) << name.toStdString() << " never opened";
     const QList<QListWidgetItem *> items = select->list()->findItems(option, Qt::MatchExactly);
@@ -130,6 +206,8 @@ void WindowJourney::choose(const QString &name, const QString &option)
     QTest::mouseClick(select->list()->viewport(), Qt::LeftButton, {},
                       select->list()->visualItemRect(items.first()).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !select->isOpen(); }, kWaitMs)) << name.toStdString() << " stayed open";
+    // A closed pop-up hands the keyboard back to its window, as the window system does.
+    QApplication::setActiveWindow(select->window());
 }
 
 void WindowJourney::pickDate(const QString &name, QDate day)
@@ -144,6 +222,27 @@ void WindowJourney::pickDate(const QString &name, QDate day)
     ADD_FAILURE() << "no date field " << name.toStdString();
 }
 
+void WindowJourney::chooseTab(const QString &bar, const QString &label)
+{
+    QTabBar *tabs = nullptr;
+    int index = -1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QTabBar *candidate : visible<QTabBar>()) {
+                for (int i = 0; candidate->accessibleName() == bar && i < candidate->count(); ++i) {
+                    if (candidate->tabText(i) == label) {
+                        tabs = candidate;
+                        index = i;
+                    }
+                }
+            }
+            return tabs != nullptr;
+        },
+        kWaitMs))
+        << "no tab " << label.toStdString() << " in " << bar.toStdString();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+}
+
 QString WindowJourney::toastText()
 {
     QStringList messages;
@@ -154,6 +253,128 @@ QString WindowJourney::toastText()
         }
     }
     return messages.join(QStringLiteral(" | "));
+}
+
+void WindowJourney::waitForToast(const QString &message)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toastText().contains(message); }, kWaitMs))
+        << "no toast " << message.toStdString() << "; showing: " << toastText().toStdString();
+}
+
+void WindowJourney::clickRow(const QString &table, const QString &cell)
+{
+    QAbstractItemView *view = nullptr;
+    QModelIndex found;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (auto *candidate : visible<QAbstractItemView>()) {
+                if (candidate->accessibleName() != table || !candidate->model())
+                    continue;
+                const QAbstractItemModel &model = *candidate->model();
+                for (int row = 0; row < model.rowCount() && !found.isValid(); ++row) {
+                    for (int column = 0; column < model.columnCount(); ++column) {
+                        if (model.index(row, column).data().toString() == cell)
+                            found = model.index(row, column);
+                    }
+                }
+                if (found.isValid())
+                    view = candidate;
+            }
+            return view != nullptr;
+        },
+        kWaitMs))
+        << "no row with " << cell.toStdString() << " in " << table.toStdString();
+    view->scrollTo(found);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found).center());
+}
+
+QString WindowJourney::textBeside(const QString &label, const QWidget *area)
+{
+    const QList<QLabel *> labels = visible<QLabel>();
+    for (QLabel *caption : labels) {
+        if (caption->text() != label || (area && !area->isAncestorOf(caption)))
+            continue;
+        const QRect line(caption->mapToGlobal(QPoint(0, 0)), caption->size());
+        QLabel *nearest = nullptr;
+        int nearestX = 0;
+        for (QLabel *other : labels) {
+            const QRect spot(other->mapToGlobal(QPoint(0, 0)), other->size());
+            if (other == caption || other->window() != caption->window() || spot.left() < line.right() ||
+                spot.center().y() < line.top() || spot.center().y() > line.bottom())
+                continue;
+            if (!nearest || spot.left() < nearestX) {
+                nearest = other;
+                nearestX = spot.left();
+            }
+        }
+        if (nearest)
+            return nearest->text();
+    }
+    return {};
+}
+
+void WindowJourney::turnWheel(QWidget *widget)
+{
+    const QPointF global = widget->mapToGlobal(QRectF(widget->rect()).center());
+    // What the wheel does may redraw the widgets it passes through.
+    QList<QPointer<QWidget>> under;
+    for (QWidget *target = widget; target; target = target->parentWidget())
+        under << target;
+    for (const QPointer<QWidget> &target : std::as_const(under)) {
+        if (!target)
+            return;
+        QWheelEvent wheel(target->mapFromGlobal(global), global, {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        wheel.setAccepted(false);
+        QApplication::sendEvent(target, &wheel);
+        if (wheel.isAccepted() || target->isWindow())
+            return;
+    }
+}
+
+void WindowJourney::searchAndOpen(const QString &words, const QString &title)
+{
+    QApplication::setActiveWindow(&window());
+    QTest::keyClick(&window(), Qt::Key_K, Qt::ControlModifier);
+    QLineEdit *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            return box && box->accessibleName() == u"Search";
+        },
+        kWaitMs))
+        << "Ctrl+K left the focus elsewhere";
+    QTest::keyClicks(box, words);
+    QFrame *row = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QFrame *frame : visible<QFrame>()) {
+                if (frame->property("role").toString() == u"searchRow" && frame->accessibleName() == title)
+                    row = frame;
+            }
+            return row != nullptr;
+        },
+        kWaitMs))
+        << "no result " << title.toStdString() << " for " << words.toStdString();
+    QTest::mouseClick(row, Qt::LeftButton);
+}
+
+void WindowJourney::answerNextFileDialog(const QString &path)
+{
+    // The dialog runs its own event loop; it is answered from inside it once shown.
+    auto *watch = new QTimer(&window());
+    QObject::connect(watch, &QTimer::timeout, watch, [watch, path] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFileDialog *>(top);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, &QDialog::accept);
+            watch->deleteLater();
+            return;
+        }
+    });
+    watch->start(20);
 }
 
 void WindowJourney::signUp(const QString &userId, const QString &email)

@@ -42,15 +42,35 @@ protected:
     void waitForText(const QString &text);
     // Waits for an enabled button with these words (or accessible name) and clicks it.
     void click(const QString &words);
+    // The same within `area` (a drawer's tab that the sidebar also names).
+    void clickIn(const QWidget *area, const QString &words);
     // Waits for a field by its accessible name; null (and a failure) when none shows.
     QLineEdit *field(const QString &name);
-    // Types into a field as a person would, replacing what it held.
+    // Every visible field with this accessible name, top to bottom (a document's lines share their names).
+    QList<QLineEdit *> fieldsNamed(const QString &name);
+    // Types into a field (one line or a text box) as a person would, replacing what it held.
     void type(const QString &name, const QString &text);
+    void typeInto(QWidget *field, const QString &text);
     // Opens the chooser (a drop-down or combo box) with this accessible name and picks the option with this label.
     void choose(const QString &name, const QString &option);
     void pickDate(const QString &name, QDate day);
+    // Clicks the tab reading `label` on the tab bar with this accessible name.
+    void chooseTab(const QString &bar, const QString &label);
     // The messages of the toasts showing now, joined by " | ".
     QString toastText();
+    void waitForToast(const QString &message);
+    // Clicks the row of the table with this accessible name whose cells include `cell`.
+    void clickRow(const QString &table, const QString &cell);
+    // The text shown on the same line right of the label reading `label` (a figure beside its caption),
+    // within `area` when given.
+    QString textBeside(const QString &label, const QWidget *area = nullptr);
+    // A turn of the wheel over `widget`, passed down to each widget under it while
+    // nobody takes it, as one from the window system is.
+    void turnWheel(QWidget *widget);
+    // Ctrl+K, the words typed into the search, and the result with this title clicked.
+    void searchAndOpen(const QString &words, const QString &title);
+    // The next file dialog that opens is answered with `path`, as a person picking that file.
+    void answerNextFileDialog(const QString &path);
 
     void signUp(const QString &userId, const QString &email);
     // Signs in, entering the mailed code when the service asks for one.
