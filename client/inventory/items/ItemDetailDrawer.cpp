@@ -55,6 +55,9 @@ ItemDetailDrawer::ItemDetailDrawer(app::ClientContext &context, QWidget *parent)
     body()->addWidget(m_stock);
     new QVBoxLayout(m_overview);
     m_overview->layout()->setContentsMargins(0, 0, 0, 0);
+    m_overview->layout()->setSpacing(10);
+    // A long item name wraps rather than running under the badge.
+    title()->setWordWrap(true);
     auto *edit = addAction(QStringLiteral("Edit"));
     auto *record = addAction(QStringLiteral("Open record"));
     for (QPushButton *button : {edit, record})
