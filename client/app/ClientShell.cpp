@@ -76,20 +76,19 @@ std::unique_ptr<core::LocalService> ClientShell::startLocalService(const QString
 void ClientShell::useLocalService(std::unique_ptr<core::LocalService> localService)
 {
     m_localService = std::move(localService);
-    connect(m_localService.get(), &core::LocalService::ready, this, [this](const QUrl &url) {
-        m_service.setBaseUrl(url);
-        m_localServiceReady = true;
-        openWhenReady();
-    });
+    m_service.holdUntilBaseUrl();
+    connect(m_localService.get(), &core::LocalService::ready, this,
+            [this](const QUrl &url) { m_service.setBaseUrl(url); });
     connect(m_localService.get(), &core::LocalService::failed, this,
             [this](const QString &message) { m_window->errorBoundary().catchError(message); });
 }
 
 // The first screen waits for the session, so that a restored user never sees the
-// sign-in screen, and for the service, so that the screen's first calls reach it.
+// sign-in screen. It does not wait for the embedded service: its calls are held until
+// the service answers, and a service that failed first keeps its error shown instead.
 void ClientShell::openWhenReady()
 {
-    if (m_restored && (!m_localService || m_localServiceReady) && !m_opened) {
+    if (m_restored && !m_opened && !m_window->errorBoundary().hasError()) {
         m_opened = true;
         open();
     }

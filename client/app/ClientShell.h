@@ -38,7 +38,8 @@ public:
     core::ServiceClient &service() { return m_service; }
     core::PermissionCache &permissions() { return m_permissions; }
 
-    // Restores the session and, once the service is reached, draws the first screen.
+    // Restores the session and draws the first screen; with the embedded service its
+    // calls wait until the service answers.
     void start();
 
     // The embedded service in `dataDir`, started at once: a program starts it before
@@ -63,7 +64,6 @@ private:
     std::unique_ptr<ClientContext> m_context;
     QString m_localServiceDataDir;
     std::unique_ptr<core::LocalService> m_localService;
-    bool m_localServiceReady = false;
     bool m_restored = false;
     bool m_opened = false;
 };

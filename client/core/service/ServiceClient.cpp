@@ -9,7 +9,10 @@
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
+
+#include <utility>
 
 namespace tamarel::core {
 namespace {
@@ -31,6 +34,19 @@ ServiceClient::ServiceClient(AuthStore &auth, QUrl baseUrl, QObject *parent)
     , m_baseUrl(std::move(baseUrl))
 {
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+void ServiceClient::setBaseUrl(const QUrl &url)
+{
+    m_baseUrl = url;
+    m_holding = false;
+    for (const auto &call : std::exchange(m_held, {}))
+        call();
+}
+
+void ServiceClient::holdUntilBaseUrl()
+{
+    m_holding = true;
 }
 
 bool ServiceClient::isAllowedBaseUrl(const QUrl &url)
@@ -86,6 +102,15 @@ void ServiceClient::download(const QString &path, QObject *context, Callback cal
 void ServiceClient::send(const QByteArray &method, const QString &path, const QByteArray &body, QHttpMultiPart *form,
                          QObject *context, Callback callback, Scope scope, Parse parse)
 {
+    if (m_holding) {
+        m_held.push_back([this, method, path, body, form, alive = QPointer<QObject>(context), callback, scope, parse] {
+            if (alive)
+                send(method, path, body, form, alive, callback, scope, parse);
+            else
+                delete form;
+        });
+        return;
+    }
     auto failLater = [context, callback](ServiceReply reply) {
         QTimer::singleShot(0, context, [callback, reply] { callback(reply); });
     };

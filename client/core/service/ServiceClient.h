@@ -27,7 +27,11 @@ public:
     ServiceClient(AuthStore &auth, QUrl baseUrl, QObject *parent = nullptr);
 
     const QUrl &baseUrl() const { return m_baseUrl; }
-    void setBaseUrl(const QUrl &url) { m_baseUrl = url; }
+    // Sends the calls held since holdUntilBaseUrl(), in order.
+    void setBaseUrl(const QUrl &url);
+    // Calls wait until setBaseUrl() names the service: the embedded service is still
+    // starting while the first screen is built. A call whose context goes first is dropped.
+    void holdUntilBaseUrl();
 
     // The answer reaches `callback` on the interface thread, and only while
     // `context` exists: a screen that has closed never sees it.
@@ -69,6 +73,8 @@ private:
     QUrl m_baseUrl;
     QNetworkAccessManager m_network;
     bool m_expiring = false;
+    bool m_holding = false;
+    std::vector<std::function<void()>> m_held;
 };
 
 } // namespace tamarel::core

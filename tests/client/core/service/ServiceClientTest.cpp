@@ -132,6 +132,27 @@ TEST_F(ScriptedService, AClosedScreenNeverSeesItsAnswer)
     EXPECT_FALSE(called);
 }
 
+TEST_F(ScriptedService, HeldCallsGoOnceTheServiceIsNamedAndOnlyForOpenScreens)
+{
+    m_peer.serve("/api/customers", {200, R"({"data":[]})", true, {}});
+    ServiceClient starting(m_auth, QUrl());
+    starting.holdUntilBaseUrl();
+    int answered = 0;
+    bool closedAnswered = false;
+    auto closed = std::make_unique<QObject>();
+    starting.get(QStringLiteral("/api/customers"), &m_screen, [&](const ServiceReply &r) { answered += r.ok(); });
+    starting.get(QStringLiteral("/api/customers"), closed.get(), [&](const ServiceReply &) { closedAnswered = true; });
+    starting.post(QStringLiteral("/api/customers"), QJsonObject{}, &m_screen,
+                  [&](const ServiceReply &r) { answered += r.ok(); });
+    closed.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answered, 0) << "nothing goes before the service is named";
+
+    starting.setBaseUrl(m_peer.url("/"));
+    QTRY_COMPARE(answered, 2);
+    EXPECT_FALSE(closedAnswered);
+}
+
 TEST(ServiceAddress, PlainHttpOnlyOnLoopback)
 {
     EXPECT_TRUE(ServiceClient::isAllowedBaseUrl(QUrl(QStringLiteral("https://erp.example.ae"))));
