@@ -87,6 +87,7 @@ void PriceListDraft::open(const QString &id)
     m_fields = QJsonObject{{"currency", "AED"}, {"adjustmentType", "percentage"}};
     m_default = false;
     m_overrides.clear();
+    Q_EMIT overridesChanged();
     m_items->load([this](bool) { Q_EMIT changed(); });
     m_loading = editing();
     Q_EMIT changed();
@@ -100,6 +101,7 @@ void PriceListDraft::open(const QString &id)
             return;
         }
         fill(reply.data().toObject());
+        Q_EMIT overridesChanged();
         Q_EMIT changed();
         Q_EMIT loaded();
     });
@@ -175,18 +177,31 @@ QString PriceListDraft::adjustmentSentence() const
            (by > 0 ? QStringLiteral(" above") : QStringLiteral(" below")) + QStringLiteral(" their base price.");
 }
 
-QList<QJsonObject> PriceListDraft::suggestions(const QString &search) const
+PriceOverride PriceListDraft::overrideOf(const QJsonObject &item) const
 {
-    const QString text = search.trimmed();
-    QList<QJsonObject> out;
+    const qint64 base = basePriceIn(filsOf(item.value(u"selling_price")),
+                                    needsRate() ? value(QStringLiteral("exchangeRate")) : QString());
+    return {item.value(u"_id").toString(), item.value(u"name").toString(), item.value(u"item_code").toString(), base,
+            adjustedPrice(base, percentage(), value(QStringLiteral("adjustment")))};
+}
+
+QList<PriceOverride> PriceListDraft::suggestions(const QString &search) const
+{
+    const QString text = search.trimmed().toLower();
+    QList<PriceOverride> out;
     if (text.isEmpty())
         return out;
-    for (const QJsonValue &entry : m_items->items()) {
-        const QJsonObject item = entry.toObject();
+    // The rows' kept keys pass only items some field of which holds the text;
+    // only those are read whole, to match on the name and the code alone.
+    for (const ItemRow &row : m_items->rows()) {
+        if (std::none_of(row.key.candidates.begin(), row.key.candidates.end(),
+                         [&](const QString &candidate) { return candidate.contains(text); }))
+            continue;
+        const QJsonObject item = row.record();
         if (!item.value(u"name").toString().contains(text, Qt::CaseInsensitive) &&
             !item.value(u"item_code").toString().contains(text, Qt::CaseInsensitive))
             continue;
-        out.append(item);
+        out.append(overrideOf(item));
         if (out.size() == kSuggestions)
             break;
     }
@@ -199,14 +214,12 @@ void PriceListDraft::addItem(const QString &itemId)
         if (existing.itemId == itemId)
             return;
     }
-    for (const QJsonValue &entry : m_items->items()) {
-        const QJsonObject item = entry.toObject();
+    for (const ItemRow &row : m_items->rows()) {
+        const QJsonObject item = row.record();
         if (item.value(u"_id").toString() != itemId)
             continue;
-        const qint64 base = basePriceIn(filsOf(item.value(u"selling_price")),
-                                        needsRate() ? value(QStringLiteral("exchangeRate")) : QString());
-        m_overrides.append({itemId, item.value(u"name").toString(), item.value(u"item_code").toString(), base,
-                            adjustedPrice(base, percentage(), value(QStringLiteral("adjustment")))});
+        m_overrides.append(overrideOf(item));
+        Q_EMIT overridesChanged();
         Q_EMIT changed();
         Q_EMIT edited();
         return;
@@ -226,6 +239,7 @@ void PriceListDraft::removeOverride(int index)
     if (index < 0 || index >= m_overrides.size())
         return;
     m_overrides.removeAt(index);
+    Q_EMIT overridesChanged();
     Q_EMIT changed();
     Q_EMIT edited();
 }

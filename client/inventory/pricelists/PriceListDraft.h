@@ -60,8 +60,11 @@ public:
     // "↑ Items in this list will be priced 10% above their base price."; empty at 0.
     QString adjustmentSentence() const;
 
-    QList<QJsonObject> suggestions(const QString &search) const;
+    // At most 8 catalogue items whose name or code contains the text (any
+    // case), each as it would be added: its base price in the list's currency.
+    QList<PriceOverride> suggestions(const QString &search) const;
     const QList<PriceOverride> &overrides() const { return m_overrides; }
+    // Adds the catalogue item, once: an item already listed stays as it is.
     void addItem(const QString &itemId);
     void setOverridePrice(int index, const QString &text);
     void removeOverride(int index);
@@ -71,6 +74,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Overrides were added, removed or loaded (a price typed is only edited).
+    void overridesChanged();
     // Any input: the form's guard turns dirty.
     void edited();
     void saved();
@@ -79,6 +84,7 @@ Q_SIGNALS:
 
 private:
     void fill(const QJsonObject &list);
+    PriceOverride overrideOf(const QJsonObject &item) const;
     QJsonObject body() const;
 
     app::ClientContext &m_context;

@@ -7,13 +7,14 @@
 #include "core/guard/FormGuard.h"
 #include "core/money/MoneyText.h"
 #include "identity/account/Schedule.h"
-#include "inventory/items/StockStatus.h"
 #include "inventory/pricelists/PriceListDraft.h"
+#include "inventory/pricelists/PriceOverrideDelegate.h"
+#include "inventory/pricelists/PriceOverridesTable.h"
+#include "kit/table/DataTable.h"
 #include "kit/widgets/Controls.h"
 #include "kit/widgets/Page.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,9 +83,18 @@ PriceListFormPage::PriceListFormPage(app::ClientContext &context, const QString 
     m_suggestions = new QVBoxLayout;
     m_suggestions->setSpacing(2);
     overrides->body()->addLayout(m_suggestions);
-    m_overrides = new QVBoxLayout;
-    m_overrides->setSpacing(6);
-    overrides->body()->addLayout(m_overrides);
+    m_overrides = new PriceOverridesTable(*m_draft, this);
+    m_table = new kit::DataTable(QStringLiteral("Item Price Overrides"), overrides);
+    m_table->setItemDelegateForColumn(PriceOverridesTable::PriceColumn, new PriceOverrideDelegate(m_table));
+    m_table->setItemDelegateForColumn(PriceOverridesTable::RemoveColumn, new PriceOverrideDelegate(m_table));
+    m_table->setModel(m_overrides);
+    m_table->stretchColumn(PriceOverridesTable::ItemColumn);
+    overrides->body()->addWidget(m_table);
+    m_noOverrides =
+        kit::makeLabel(QStringLiteral("No item overrides added. The global adjustment above will apply to all items."),
+                       QStringLiteral("muted"), overrides);
+    m_noOverrides->setWordWrap(true);
+    overrides->body()->addWidget(m_noOverrides);
 
     connect(m_name, &QLineEdit::textEdited, m_draft,
             [this](const QString &text) { m_draft->setValue(QStringLiteral("name"), text); });
@@ -108,6 +118,7 @@ PriceListFormPage::PriceListFormPage(app::ClientContext &context, const QString 
     connect(m_draft, &PriceListDraft::edited, this, [this] { guard().markDirty(); });
     connect(m_draft, &PriceListDraft::saved, this, [this] { guard().reset(); });
     connect(m_draft, &PriceListDraft::changed, this, &PriceListFormPage::refresh);
+    connect(m_overrides, &QAbstractItemModel::modelReset, this, &PriceListFormPage::showOverrides);
     connect(m_draft, &PriceListDraft::loaded, this, &PriceListFormPage::showStored);
     connect(this, &kit::FormPage::saveRequested, m_draft, &PriceListDraft::save);
     connect(this, &kit::FormPage::leaveRequested, this,
@@ -115,6 +126,7 @@ PriceListFormPage::PriceListFormPage(app::ClientContext &context, const QString 
 
     m_draft->open(listId);
     showStored();
+    showOverrides();
 }
 
 void PriceListFormPage::showStored()
@@ -129,7 +141,6 @@ void PriceListFormPage::showStored()
     m_to->setValue(m_draft->value(QStringLiteral("validTo")));
     const QSignalBlocker quiet(m_default);
     m_default->setChecked(m_draft->isDefault());
-    m_shownOverrides = -1;
     refresh();
 }
 
@@ -146,21 +157,18 @@ void PriceListFormPage::refresh()
     m_rateHint->setText(rateHint());
     setSaving(m_draft->saving());
     saveButton()->setEnabled(!m_draft->loading() && !m_draft->saving());
-    if (m_shownOverrides != m_draft->overrides().size())
-        fillOverrides();
 }
 
 void PriceListFormPage::fillSuggestions()
 {
     kit::clearLayout(m_suggestions);
     QWidget *section = m_search->parentWidget();
-    for (const QJsonObject &item : m_draft->suggestions(m_search->text())) {
-        const QString text = item.value(u"name").toString() + QStringLiteral(" · ") +
-                             item.value(u"item_code").toString() + QStringLiteral(" · ") +
-                             core::formatAed(decimalOf(item.value(u"selling_price")));
+    const QString currency = m_draft->value(QStringLiteral("currency"));
+    for (const PriceOverride &hit : m_draft->suggestions(m_search->text())) {
+        const QString text = hit.itemName + QStringLiteral(" · ") + hit.itemCode + QStringLiteral(" · ") +
+                             core::formatMoney(double(hit.basePrice) / 100, currency);
         auto *choice = kit::makeButton(text, QStringLiteral("ghost"), section);
-        const QString id = item.value(u"_id").toString();
-        connect(choice, &QPushButton::clicked, this, [this, id] {
+        connect(choice, &QPushButton::clicked, this, [this, id = hit.itemId] {
             m_draft->addItem(id);
             m_search->clear();
         });
@@ -168,38 +176,17 @@ void PriceListFormPage::fillSuggestions()
     }
 }
 
-void PriceListFormPage::fillOverrides()
+// The table holds a field and a button open on every row; the empty text
+// stands in for it while there are none.
+void PriceListFormPage::showOverrides()
 {
-    kit::clearLayout(m_overrides);
-    QWidget *section = m_search->parentWidget();
-    const auto &entries = m_draft->overrides();
-    m_shownOverrides = int(entries.size());
-    if (entries.isEmpty()) {
-        auto *empty = kit::makeLabel(
-            QStringLiteral("No item overrides added. The global adjustment above will apply to all items."),
-            QStringLiteral("muted"), section);
-        empty->setWordWrap(true);
-        m_overrides->addWidget(empty);
-        return;
+    const int rows = m_overrides->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        m_table->openPersistentEditor(m_overrides->index(row, PriceOverridesTable::PriceColumn));
+        m_table->openPersistentEditor(m_overrides->index(row, PriceOverridesTable::RemoveColumn));
     }
-    for (int i = 0; i < entries.size(); ++i) {
-        const PriceOverride &entry = entries[i];
-        auto *line = new QHBoxLayout;
-        line->addWidget(kit::makeLabel(entry.itemName, QStringLiteral("factValue"), section), 1);
-        line->addWidget(
-            kit::makeLabel(QStringLiteral("Base Price ") + core::formatAmount(double(entry.basePrice) / 100),
-                           QStringLiteral("muted"), section));
-        auto *price = kit::makeInput(QStringLiteral("Override Price"), QString(), section);
-        price->setText(QString::number(double(entry.price) / 100, 'f', 2));
-        price->setMaximumWidth(110);
-        connect(price, &QLineEdit::textEdited, m_draft,
-                [this, i](const QString &text) { m_draft->setOverridePrice(i, text); });
-        line->addWidget(price);
-        auto *remove = kit::makeButton(QStringLiteral("Remove"), QStringLiteral("tableLink"), section);
-        connect(remove, &QPushButton::clicked, m_draft, [this, i] { m_draft->removeOverride(i); });
-        line->addWidget(remove);
-        m_overrides->addLayout(line);
-    }
+    m_table->setVisible(rows > 0);
+    m_noOverrides->setVisible(rows == 0);
 }
 
 } // namespace tamarel::inventory

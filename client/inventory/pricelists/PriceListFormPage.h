@@ -14,9 +14,13 @@ namespace tamarel::core {
 class AppDatePicker;
 class CustomSelect;
 } // namespace tamarel::core
+namespace tamarel::kit {
+class DataTable;
+}
 namespace tamarel::inventory {
 
 class PriceListDraft;
+class PriceOverridesTable;
 
 // The price list form: "New Price List", or "Edit Price List" for the stored
 // list `listId`.
@@ -29,7 +33,7 @@ public:
 
 private:
     void refresh();
-    void fillOverrides();
+    void showOverrides();
     void fillSuggestions();
     void showStored();
     QString rateHint() const;
@@ -50,8 +54,9 @@ private:
     QCheckBox *m_default;
     QLineEdit *m_search;
     QVBoxLayout *m_suggestions;
-    QVBoxLayout *m_overrides;
-    int m_shownOverrides = -1;
+    PriceOverridesTable *m_overrides;
+    kit::DataTable *m_table;
+    QLabel *m_noOverrides;
 };
 
 } // namespace tamarel::inventory

@@ -487,6 +487,103 @@ TEST_F(StockScreensTest, PriceListWithAMarkupAndAnOverride)
     EXPECT_TRUE(found) << QJsonDocument(prices).toJson().toStdString();
 }
 
+TEST_F(StockScreensTest, PriceListSearchFindsItemsByNameOrCodeAndTheFormTablesThem)
+{
+    const QString lamp = newItem("Lamp", {{"selling_price", "19.99"}});
+    newItem("Desk", {{"selling_price", "100"}, {"description", "lamp stand"}});
+    for (int i = 1; i <= 9; ++i)
+        newItem(QString("Bulb%1").arg(i), {{"selling_price", "2"}});
+
+    PriceListFormPage page(context(), {});
+    page.resize(1000, 800);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    PriceListDraft &draft = *page.draft();
+    int edits = 0;
+    QObject::connect(&draft, &PriceListDraft::edited, [&] { ++edits; });
+    ASSERT_TRUE(waitUntil([&] { return !draft.suggestions("lamp").isEmpty(); }));
+    const struct {
+        const char *search;
+        int hits;
+        const char *first;
+    } searches[]{
+        {"LAMP", 1, "Lamp"}, {"sku-desk", 1, "Desk"}, {"bulb", 8, nullptr}, {"  ", 0, nullptr}, {"chair", 0, nullptr}};
+    for (const auto &c : searches) {
+        const QList<PriceOverride> hits = draft.suggestions(c.search);
+        ASSERT_EQ(hits.size(), c.hits) << c.search;
+        if (c.first) {
+            EXPECT_EQ(hits.first().itemName, c.first) << c.search;
+        }
+    }
+
+    const auto find = [&]<class Widget>(const QString &name) {
+        QList<Widget *> out;
+        for (Widget *widget : page.findChildren<Widget *>()) {
+            if (widget->accessibleName() == name && !widget->isHidden())
+                out.append(widget);
+        }
+        return out;
+    };
+    const auto emptyShown = [&] {
+        for (QLabel *label : page.findChildren<QLabel *>()) {
+            if (label->text().startsWith("No item overrides added.") && !label->isHidden())
+                return true;
+        }
+        return false;
+    };
+    auto *table = page.findChild<kit::DataTable *>();
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(emptyShown());
+    EXPECT_TRUE(table->isHidden());
+
+    // A markup set first: the pick is priced with it, the suggestion shows the base price.
+    QTest::keyClicks(find.operator()<QLineEdit>("Adjustment").first(), "10");
+    QLineEdit *search = find.operator()<QLineEdit>("Add Item").first();
+    for (int pick = 0; pick < 2; ++pick) {
+        QTest::keyClicks(search, "lam");
+        ASSERT_TRUE(waitUntil([&] { return find.operator()<QPushButton>("Lamp · SKU-Lamp · AED 19.99").size() == 1; }))
+            << "pick " << pick;
+        find.operator()<QPushButton>("Lamp · SKU-Lamp · AED 19.99").first()->click();
+        EXPECT_TRUE(search->text().isEmpty());
+    }
+    ASSERT_EQ(draft.overrides().size(), 1) << "picking a listed item again does nothing";
+    EXPECT_EQ(draft.overrides().first().itemId, lamp);
+    EXPECT_FALSE(emptyShown());
+    EXPECT_FALSE(table->isHidden());
+    const QAbstractItemModel *rows = table->model();
+    ASSERT_EQ(rows->rowCount(), 1);
+    const QStringList headings{rows->headerData(0, Qt::Horizontal).toString(),
+                               rows->headerData(1, Qt::Horizontal).toString(),
+                               rows->headerData(2, Qt::Horizontal).toString()};
+    EXPECT_EQ(headings, QStringList({"Item", "Base Price", "Override Price"}));
+    EXPECT_EQ(rows->index(0, 0).data().toString(), "Lamp");
+    EXPECT_EQ(rows->index(0, 1).data().toString(), "19.99");
+
+    ASSERT_TRUE(waitUntil([&] { return find.operator()<QLineEdit>("Override Price").size() == 1; }));
+    const QList<QLineEdit *> prices = find.operator()<QLineEdit>("Override Price");
+    EXPECT_EQ(prices.first()->text(), "21.99");
+    const struct {
+        const char *typed;
+        qint64 fils;
+    } typings[]{{"18.5", 1850}, {"abc", 0}, {"-3", 0}, {"7", 700}};
+    for (const auto &t : typings) {
+        edits = 0;
+        prices.first()->setFocus();
+        prices.first()->selectAll();
+        QTest::keyClicks(prices.first(), t.typed);
+        EXPECT_EQ(draft.overrides().first().price, t.fils) << t.typed;
+        EXPECT_EQ(prices.first()->text(), t.typed) << "the field keeps what is typed";
+        EXPECT_GT(edits, 0) << "every keystroke is an edit: " << t.typed;
+    }
+
+    ASSERT_TRUE(waitUntil([&] { return find.operator()<QPushButton>("Remove").size() == 1; }));
+    find.operator()<QPushButton>("Remove").first()->click();
+    EXPECT_TRUE(draft.overrides().isEmpty());
+    EXPECT_TRUE(emptyShown());
+    EXPECT_TRUE(table->isHidden());
+}
+
 TEST_F(StockScreensTest, AStoredPriceListOpensFilledAndIsSavedWhole)
 {
     const QString lamp = newItem("Lamp", {{"selling_price", "19.99"}});
