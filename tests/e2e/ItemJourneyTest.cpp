@@ -21,7 +21,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QWheelEvent>
 
 using namespace tamarel;
 using namespace tamarel::e2e;
@@ -91,27 +90,7 @@ protected:
     // The catalogue's row for `name`, clicked; waits for the drawer to show that item.
     inventory::ItemDetailDrawer *openRow(const QString &name)
     {
-        kit::DataTable *table = nullptr;
-        int row = -1;
-        const bool found = QTest::qWaitFor(
-            [&] {
-                for (kit::DataTable *t : visible<kit::DataTable>()) {
-                    for (int r = 0; r < t->model()->rowCount(); ++r) {
-                        if (t->model()->index(r, 0).data().toString() == name) {
-                            table = t;
-                            row = r;
-                        }
-                    }
-                }
-                return table != nullptr;
-            },
-            kWaitMs);
-        EXPECT_TRUE(found) << "no catalogue row " << name.toStdString();
-        if (!found)
-            return nullptr;
-        const QModelIndex index = table->model()->index(row, 0);
-        table->scrollTo(index);
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+        clickRow(QStringLiteral("Inventory"), name);
         return drawerOf(name);
     }
 
@@ -141,32 +120,6 @@ protected:
         return out;
     }
 
-    static void clickIn(QWidget *scope, const QString &words)
-    {
-        for (QAbstractButton *button : scope->findChildren<QAbstractButton *>()) {
-            if (button->isVisible() && (buttonWords(button) == words || button->accessibleName() == words)) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << words.toStdString();
-    }
-
-    // A turn of the wheel over `widget` reaches it and, while nobody takes it,
-    // each widget under it, as one from the window system does.
-    static void turnWheel(QWidget *widget)
-    {
-        const QPointF centre = QRectF(widget->rect()).center();
-        for (QWidget *target = widget; target; target = target->parentWidget()) {
-            QWheelEvent wheel(widget->mapTo(target, centre), widget->mapToGlobal(centre), {}, QPoint(0, -120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            wheel.setAccepted(false);
-            QApplication::sendEvent(target, &wheel);
-            if (wheel.isAccepted() || target->isWindow())
-                return;
-        }
-    }
-
     QJsonArray items() { return serviceGet(QStringLiteral("/api/stocks/getitem")).data().toArray(); }
 
     QJsonObject itemNamed(const QString &name)
@@ -186,34 +139,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, kWaitMs));
         EXPECT_TRUE(answer && answer->ok()) << path.toStdString();
         return answer.value_or(core::ServiceReply{});
-    }
-
-    // Ctrl+K, the words typed, and the result with this title clicked.
-    void search(const QString &words, const QString &title)
-    {
-        QApplication::setActiveWindow(&window());
-        QTest::keyClick(&window(), Qt::Key_K, Qt::ControlModifier);
-        QLineEdit *box = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-                return box && box->accessibleName() == u"Search";
-            },
-            kWaitMs))
-            << "Ctrl+K left the focus elsewhere";
-        QTest::keyClicks(box, words);
-        QFrame *row = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (QFrame *frame : visible<QFrame>()) {
-                    if (frame->property("role").toString() == u"searchRow" && frame->accessibleName() == title)
-                        row = frame;
-                }
-                return row != nullptr;
-            },
-            kWaitMs))
-            << "no result " << title.toStdString() << " for " << words.toStdString();
-        QTest::mouseClick(row, Qt::LeftButton);
     }
 };
 
@@ -301,9 +226,9 @@ TEST_F(ItemJourney, AProductAndAServiceInARowThenStockEditDiscardAndLeave)
     // The product's stock is worth its cost (20 × 6), not its price; a correction shows at once.
     drawer = openRow(QStringLiteral("Cable Tray"));
     ASSERT_NE(drawer, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return texts(drawer).contains(core::formatAed(120)); }, kWaitMs))
-        << texts(drawer).join(u'|').toStdString();
-    EXPECT_FALSE(texts(drawer).contains(core::formatAed(200)));
+    const QString worth = QStringLiteral("Inventory value");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textBeside(worth, drawer) == core::formatAed(120); }, kWaitMs))
+        << textBeside(worth, drawer).toStdString();
     clickIn(drawer, QStringLiteral("Stock"));
     clickIn(drawer, QStringLiteral("Stock in"));
     type(QStringLiteral("New Quantity"), QStringLiteral("26"));
@@ -312,8 +237,8 @@ TEST_F(ItemJourney, AProductAndAServiceInARowThenStockEditDiscardAndLeave)
     ASSERT_TRUE(QTest::qWaitFor([&] { return texts(drawer).join(u'|').contains(u"On hand 26 piece"); }, kWaitMs))
         << texts(drawer).join(u'|').toStdString();
     clickIn(drawer, QStringLiteral("Overview"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return texts(drawer).contains(core::formatAed(156)); }, kWaitMs))
-        << texts(drawer).join(u'|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textBeside(worth, drawer) == core::formatAed(156); }, kWaitMs))
+        << textBeside(worth, drawer).toStdString();
     EXPECT_EQ(itemNamed(QStringLiteral("Cable Tray")).value(u"quantity").toDouble(), 26);
 
     // Its edit form holds the stored item; the update shows in its details.
@@ -406,7 +331,7 @@ TEST_F(ItemJourney, CtrlKOpensTheDetailsOfACustomerAndAnItem)
     ASSERT_TRUE(QTest::qWaitFor([] { return !visible<inventory::ItemsScreen>().isEmpty(); }, kWaitMs));
     navigate(QStringLiteral("/Home"));
     waitForPath(QStringLiteral("/Home"));
-    search(QStringLiteral("khalid"), QStringLiteral("Khalid Rahman"));
+    searchAndOpen(QStringLiteral("khalid"), QStringLiteral("Khalid Rahman"));
     waitForPath(QStringLiteral("/Sales/Customers?id=") + customer);
     ASSERT_TRUE(QTest::qWaitFor(
         [] {
@@ -420,7 +345,7 @@ TEST_F(ItemJourney, CtrlKOpensTheDetailsOfACustomerAndAnItem)
         << "the customer's workspace never showed";
     EXPECT_EQ(fieldNamed(QStringLiteral("Customer Display Name *")), nullptr) << "the edit form opened";
 
-    search(QStringLiteral("TW-2"), QStringLiteral("Torque Wrench"));
+    searchAndOpen(QStringLiteral("TW-2"), QStringLiteral("Torque Wrench"));
     waitForPath(QStringLiteral("/Items/Items?id=") + item);
     inventory::ItemDetailDrawer *drawer = drawerOf(QStringLiteral("Torque Wrench"));
     ASSERT_NE(drawer, nullptr);
