@@ -21,10 +21,12 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -43,6 +45,8 @@ core::ServiceReply call(core::ServiceClient &service, const QByteArray &method, 
     auto done = [&answer](const core::ServiceReply &reply) { answer = reply; };
     if (method == "GET")
         service.get(path, &context, done, scope);
+    else if (method == "PATCH")
+        service.patch(path, body, &context, done, scope);
     else
         service.post(path, body, &context, done, scope);
     if (!QTest::qWaitFor([&] { return answer.has_value(); }, 20000) || !answer->ok())
@@ -69,6 +73,29 @@ QJsonObject seed(app::ClientShell &shell, QString &issuedId, QString &detailId)
                           {{"name", "Desert Rose Trading LLC"}, {"trnNumber", "100234567800003"}}, account);
     shell.auth().setOrganizations(QJsonArray{org.data()});
     shell.auth().setActiveOrg(org.data().toObject());
+    // A 1600 × 260 banner letterhead, as a small business would upload it.
+    QImage banner(1600, 260, QImage::Format_RGB32);
+    banner.fill(QColor(22, 78, 99));
+    {
+        QPainter paint(&banner);
+        paint.setPen(Qt::white);
+        QFont font = paint.font();
+        font.setPixelSize(72);
+        paint.setFont(font);
+        paint.drawText(banner.rect().adjusted(60, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       QStringLiteral("DESERT ROSE TRADING"));
+    }
+    QByteArray png;
+    QBuffer pngBuffer(&png);
+    pngBuffer.open(QIODevice::WriteOnly);
+    banner.save(&pngBuffer, "PNG");
+    call(service, "PATCH",
+         QStringLiteral("/api/organizations/") + org.data().toObject().value(u"_id").toString() +
+             QStringLiteral("/letterhead"),
+         {{"letterheadImage", QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64())},
+          {"letterheadTopPad", 15},
+          {"letterheadBottomPad", 10}},
+         account);
 
     const char *customers[][3] = {{"Gulf Star Trading LLC", "accounts@gulfstar.ae", "100112223300003"},
                                   {"Al Noor Interiors", "finance@alnoor.ae", "100445556600003"},
@@ -201,6 +228,22 @@ void clickInDetailPanel(QWidget &window, const QString &words)
 // A key account with everything its workspace can show: open invoices of every
 // age, a credit limit in use, contact persons, notes and three kinds of document.
 // Returns its display name.
+// Scrolls the page that holds the heading reading `words` until the heading is at its top.
+void scrollToHeading(QWidget &window, const QString &words)
+{
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->text() != words || !label->isVisible())
+            continue;
+        for (QWidget *up = label->parentWidget(); up; up = up->parentWidget()) {
+            if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+                scroll->verticalScrollBar()->setValue(label->mapTo(scroll->widget(), QPoint(0, 0)).y() - 16);
+                QTest::qWait(200);
+                return;
+            }
+        }
+    }
+}
+
 QString seedWorkspaceCustomer(core::ServiceClient &service)
 {
     const QString name = QStringLiteral("Sahara Pearl Contracting LLC");
@@ -362,7 +405,8 @@ int main(int argc, char **argv)
         QString name;
         QString path;
         QJsonObject state;
-        QString click; // a tab or button of the invoice detail panel to press, by its words
+        QString click;         // a tab or button of the invoice detail panel to press, by its words
+        QString scrollTo = {}; // a heading the page is scrolled to
     };
     const QJsonObject openDetail{{"openInvoiceId", detailId}};
     QList<Screen> screens = {
@@ -373,6 +417,11 @@ int main(int argc, char **argv)
         {QStringLiteral("invoices"), QStringLiteral("/Sales/Invoices"), {}},
         {QStringLiteral("invoice-editor"), QStringLiteral("/Sales/Createinvoices"), {}},
         {QStringLiteral("invoice-draft"), QStringLiteral("/Sales/Createinvoices"), {{"editDraft", draft}}},
+        {QStringLiteral("invoice-draft-lines"),
+         QStringLiteral("/Sales/Createinvoices"),
+         {{"editDraft", draft}},
+         {},
+         QStringLiteral("Line Items")},
         {QStringLiteral("invoice-print"), QStringLiteral("/Sales/Invoices/%1/print").arg(issuedId), {}},
     };
     for (const QString tab : {QStringLiteral("Overview"), QStringLiteral("Items"), QStringLiteral("Payments"),
@@ -396,6 +445,8 @@ int main(int argc, char **argv)
                 QTest::qWait(1500);
                 if (!screen.click.isEmpty())
                     clickInDetailPanel(shell.window(), screen.click);
+                if (!screen.scrollTo.isEmpty())
+                    scrollToHeading(shell.window(), screen.scrollTo);
                 const QString file =
                     QDir(folder).filePath(QStringLiteral("%1-%2-%3.png").arg(palette, screen.name).arg(width));
                 shell.window().grab().save(file);
