@@ -88,7 +88,7 @@ PriceListFormPage::PriceListFormPage(app::ClientContext &context, const QString 
     m_table->setItemDelegateForColumn(PriceOverridesTable::PriceColumn, new PriceOverrideDelegate(m_table));
     m_table->setItemDelegateForColumn(PriceOverridesTable::RemoveColumn, new PriceOverrideDelegate(m_table));
     m_table->setModel(m_overrides);
-    m_table->stretchColumn(PriceOverridesTable::ItemColumn);
+    m_table->stretchColumn(PriceOverridesTable::ItemColumn, 120);
     overrides->body()->addWidget(m_table);
     m_noOverrides =
         kit::makeLabel(QStringLiteral("No item overrides added. The global adjustment above will apply to all items."),

@@ -3,6 +3,7 @@
 #include "inventory/pricelists/PriceOverridesTable.h"
 #include "kit/widgets/Controls.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
@@ -13,7 +14,7 @@ namespace tamarel::inventory {
 namespace {
 
 constexpr int kRowHeight = 48;
-constexpr int kPriceWidth = 130;
+constexpr int kPriceWidth = 110;
 constexpr int kInset = 6;
 
 } // namespace
@@ -63,9 +64,15 @@ void PriceOverrideDelegate::updateEditorGeometry(QWidget *editor, const QStyleOp
     editor->setGeometry(cell.left(), cell.center().y() - height / 2 + 1, cell.width(), height);
 }
 
-void PriceOverrideDelegate::paint(QPainter *, const QStyleOptionViewItem &, const QModelIndex &) const
+void PriceOverrideDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    // The open control covers the cell.
+    // The cell's frame only: the open control stands in for its text.
+    QStyleOptionViewItem plain = option;
+    initStyleOption(&plain, index);
+    plain.text.clear();
+    const QWidget *view = option.widget;
+    QStyle *style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, view);
 }
 
 bool PriceOverrideDelegate::eventFilter(QObject *editor, QEvent *event)
