@@ -194,6 +194,9 @@ TEST_F(InvoiceJourney, TwoInvoicesChargeDiscountDraftDiscardAndFind)
     EXPECT_DOUBLE_EQ(totals.value(u"taxTotal").toDouble(), 35.05);
     EXPECT_DOUBLE_EQ(totals.value(u"grandTotal").toDouble(), 736.10);
     EXPECT_EQ(issued.value(u"from").toObject().value(u"name").toString(), kOrganization);
+    const QJsonObject stockLine = issued.value(u"lineItems").toArray().at(0).toObject();
+    EXPECT_EQ(stockLine.value(u"discountType").toString(), QStringLiteral("percentage"));
+    EXPECT_DOUBLE_EQ(stockLine.value(u"discount").toVariant().toDouble(), 10.0);
 
     // Its Items tab tells the same VAT.
     clickRow(QStringLiteral("Invoices"), first);
@@ -203,6 +206,7 @@ TEST_F(InvoiceJourney, TwoInvoicesChargeDiscountDraftDiscardAndFind)
     waitForText(QStringLiteral("Courier to Sharjah"));
     EXPECT_EQ(textBeside(QStringLiteral("Total")), QStringLiteral("AED 736.10"));
     EXPECT_EQ(textBeside(QStringLiteral("VAT (5%)")), QStringLiteral("AED 33.05"));
+    EXPECT_TRUE(textShown(QStringLiteral("10% (AED 73.45)"))) << "the discount reads as a percentage";
     EXPECT_EQ(textBeside(QStringLiteral("Courier to Sharjah")), QStringLiteral("AED 42.00"));
 
     // The second starts empty, with the seller filled again; it is kept as a draft.
