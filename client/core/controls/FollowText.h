@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/guard/EditEvents.h"
+
 #include <QLineEdit>
 
 #include <type_traits>
@@ -11,12 +13,17 @@ namespace tamarel::core {
 // interface, which sets the text without any edit signal. `take` gets the text as
 // it stands once the change is over, so a field that tidies what it is given
 // (a code input that keeps digits) is followed in its tidied form. `take` lives
-// as long as `context`.
+// as long as `context`. Every such change is announced as an edit too, so that
+// text written without keystrokes marks the form changed exactly as typing does;
+// values filled in from the record go through fillText() and stay quiet.
 template <class Take>
 requires std::is_invocable_v<Take, const QString &>
 void followText(QLineEdit *field, QObject *context, Take take)
 {
-    QObject::connect(field, &QLineEdit::textChanged, context, [field, take = std::move(take)] { take(field->text()); });
+    QObject::connect(field, &QLineEdit::textChanged, context, [field, take = std::move(take)] {
+        take(field->text());
+        announceChange(field);
+    });
 }
 
 template <class Model> void followText(QLineEdit *field, Model *model, void (Model::*take)(const QString &))

@@ -236,7 +236,7 @@ QLineEdit *CustomerFormPage::textInput(const QString &key, const QString &label,
 {
     auto *input = kit::makeInput(label, placeholder, parent);
     m_inputs.insert(key, input);
-    connect(input, &QLineEdit::textChanged, m_model, [this, key](const QString &text) { m_model->setText(key, text); });
+    core::followText(input, m_model, [this, key](const QString &text) { m_model->setText(key, text); });
     return input;
 }
 
@@ -374,7 +374,7 @@ QWidget *CustomerFormPage::buildRemarks()
 void CustomerFormPage::fillInputs()
 {
     for (auto it = m_inputs.begin(); it != m_inputs.end(); ++it)
-        it.value()->setText(m_model->text(it.key()));
+        core::fillText(it.value(), m_model->text(it.key()));
     for (auto it = m_phones.begin(); it != m_phones.end(); ++it)
         it.value()->setValue(m_model->text(it.key()));
     m_terms->setValue(m_model->text(QStringLiteral("paymentTerms")));
@@ -453,7 +453,7 @@ void CustomerFormPage::fillContacts()
         const QString values[]{contacts[i].name, contacts[i].email, contacts[i].phone};
         for (int f = 0; f < 3; ++f) {
             inputs[f] = kit::makeInput(labels[f], labels[f], card);
-            inputs[f]->setText(values[f]);
+            core::fillText(inputs[f], values[f]);
             auto *cell = new QVBoxLayout;
             addField(cell, labels[f], inputs[f]);
             grid->addLayout(cell, 0, f);

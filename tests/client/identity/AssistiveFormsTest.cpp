@@ -112,7 +112,7 @@ protected:
 
 class AssistiveFormFields : public AssistiveForms, public testing::WithParamInterface<FormField> {};
 
-TEST_P(AssistiveFormFields, TextWrittenOverTheBusReachesTheModelAsTypedTextDoes)
+TEST_P(AssistiveFormFields, TextWrittenOverTheBusCountsAsTypedText)
 {
     const FormField &row = GetParam();
 
@@ -124,6 +124,7 @@ TEST_P(AssistiveFormFields, TextWrittenOverTheBusReachesTheModelAsTypedTextDoes)
     QTest::keyClicks(edit, row.text);
     const QString typed = row.read(*typedInto);
     EXPECT_EQ(typed, row.text) << "typed";
+    const bool typedMarksChanged = core::unsavedChanges().dirty();
     // One form on the desktop at a time: the bus finds a field by its name.
     typedInto.reset();
 
@@ -132,6 +133,8 @@ TEST_P(AssistiveFormFields, TextWrittenOverTheBusReachesTheModelAsTypedTextDoes)
     ASSERT_TRUE(m_bus.write(row.field, row.text)) << row.field.toStdString();
     EXPECT_TRUE(waitUntil([&] { return row.read(*writtenInto) == typed; }))
         << "written over the bus: \"" << row.read(*writtenInto).toStdString() << '"';
+    // Leaving the form asks about the written text as it asks about typed text.
+    EXPECT_EQ(core::unsavedChanges().dirty(), typedMarksChanged);
 }
 
 template <class Screen> Screen &as(QWidget &widget)
