@@ -4,7 +4,8 @@
 // needs them, the stock value at cost, a stock correction from the drawer, an
 // edit that loads the stored item, a discarded draft, leaving the catalogue
 // without a false prompt, a wheel turned over a number field, and Ctrl+K
-// finding a customer and an item and opening their details.
+// finding a customer and an item and opening their details; at 1280 × 800 and
+// at 800 × 600.
 #include "WindowJourney.h"
 #include "core/controls/CustomSelect.h"
 #include "core/controls/WheelGuard.h"
@@ -36,6 +37,12 @@ const QString kCost = QStringLiteral("Cost Price (AED)");
 
 class ItemJourney : public WindowJourney {
 protected:
+    explicit ItemJourney(QSize windowSize = QSize(1280, 800))
+        : WindowJourney(false, windowSize)
+        , m_narrow(windowSize.width() < 1000)
+    {
+    }
+
     void SetUp() override
     {
         // As the program does at start: a number field turns with the wheel only while focused.
@@ -88,8 +95,12 @@ protected:
     }
 
     // The catalogue's row for `name`, clicked; waits for the drawer to show that item.
+    // An open drawer is closed first, as it covers the list on a small screen.
     inventory::ItemDetailDrawer *openRow(const QString &name)
     {
+        for (auto *open : visible<inventory::ItemDetailDrawer>())
+            clickIn(open, QStringLiteral("×"));
+        EXPECT_TRUE(QTest::qWaitFor([] { return visible<inventory::ItemDetailDrawer>().isEmpty(); }, kWaitMs));
         clickRow(QStringLiteral("Inventory"), name);
         return drawerOf(name);
     }
@@ -140,9 +151,33 @@ protected:
         EXPECT_TRUE(answer && answer->ok()) << path.toStdString();
         return answer.value_or(core::ServiceReply{});
     }
+
+    void productAndServiceJourney();
+
+    // A narrow form says only "Save" and "Update".
+    const bool m_narrow;
+};
+
+// The same journey on a small screen, where the drawer covers most of the list.
+class NarrowItemJourney : public ItemJourney {
+protected:
+    NarrowItemJourney()
+        : ItemJourney(QSize(800, 600))
+    {
+    }
 };
 
 TEST_F(ItemJourney, AProductAndAServiceInARowThenStockEditDiscardAndLeave)
+{
+    productAndServiceJourney();
+}
+
+TEST_F(NarrowItemJourney, AProductAndAServiceInARowThenStockEditDiscardAndLeave)
+{
+    productAndServiceJourney();
+}
+
+void ItemJourney::productAndServiceJourney()
 {
     signUpAndSetUp(QStringLiteral("hamdan"), QStringLiteral("hamdan@palmgate.ae"),
                    QStringLiteral("Palm Gate Supplies"));
@@ -187,7 +222,7 @@ TEST_F(ItemJourney, AProductAndAServiceInARowThenStockEditDiscardAndLeave)
     for (const QString &account : salesAccounts)
         EXPECT_EQ(accountTypes.value(account), QStringLiteral("income")) << account.toStdString();
     choose(QStringLiteral("Sales Account"), salesAccounts.constFirst());
-    click(QStringLiteral("Save Item"));
+    click(m_narrow ? QStringLiteral("Save") : QStringLiteral("Save Item"));
     waitForPath(kCatalogue);
 
     // A service: the second form starts empty; no physical data or stock, priced by the hour.
@@ -206,7 +241,7 @@ TEST_F(ItemJourney, AProductAndAServiceInARowThenStockEditDiscardAndLeave)
     type(kCode, QStringLiteral("SRV-INST"));
     choose(QStringLiteral("Unit *"), QStringLiteral("Hour (hr)"));
     type(kSelling, QStringLiteral("150"));
-    click(QStringLiteral("Save Item"));
+    click(m_narrow ? QStringLiteral("Save") : QStringLiteral("Save Item"));
     waitForPath(kCatalogue);
     ASSERT_EQ(items().size(), 2);
     EXPECT_EQ(itemNamed(QStringLiteral("Tray Installation")).value(u"unit").toString(), QStringLiteral("hour"));
@@ -264,7 +299,7 @@ TEST_F(ItemJourney, AProductAndAServiceInARowThenStockEditDiscardAndLeave)
 
     type(kName, QStringLiteral("Cable Tray 300mm"));
     type(QStringLiteral("Brand"), QStringLiteral("Gulf Steel"));
-    click(QStringLiteral("Update Item"));
+    click(m_narrow ? QStringLiteral("Update") : QStringLiteral("Update Item"));
     waitForPath(kCatalogue);
     drawer = openRow(QStringLiteral("Cable Tray 300mm"));
     ASSERT_NE(drawer, nullptr);
