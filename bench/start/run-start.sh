@@ -4,7 +4,8 @@
 #   service  tamarel-server with the desktop's arguments until "listening", and its
 #            resident memory once idle, on a database made by an earlier start;
 #   window   a minimal Qt Widgets window until its first paint (the yardstick);
-#   client   tamarel until its first screen is drawn (sign-in, embedded service).
+#   client   tamarel until its first screen is drawn (sign-in, embedded service),
+#            and in a start of its own until its embedded service answers.
 # The cases take turns in each round so that a busy machine weighs on all alike.
 #   bash bench/start/run-start.sh [rounds] [build folder]
 # Runs under xvfb-run when there is no display.
@@ -34,6 +35,7 @@ for ((i = 0; i < rounds; i++)); do
   "$timer" listening 300 "${service[@]}" >>"$work/service.txt"
   "$timer" drawn 0 "${window[@]}" >>"$work/window.txt"
   "$timer" drawn 0 "${client[@]}" >>"$work/client.txt"
+  "$timer" service 0 "${client[@]}" >>"$work/answers.txt"
 done
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -41,7 +43,9 @@ service_ms=$(cut -d' ' -f1 "$work/service.txt" | median)
 service_mib=$(cut -d' ' -f2 "$work/service.txt" | median | awk '{printf "%.1f", $1 / 1024}')
 window_ms=$(cut -d' ' -f1 "$work/window.txt" | median)
 client_ms=$(cut -d' ' -f1 "$work/client.txt" | median)
+answers_ms=$(cut -d' ' -f1 "$work/answers.txt" | median)
 echo "medians of $rounds rounds"
 echo "service: listening after $service_ms ms, idle at $service_mib MiB"
 echo "window:  minimal Qt Widgets window drawn after $window_ms ms"
 echo "client:  first screen drawn after $client_ms ms ($(awk -v c="$client_ms" -v w="$window_ms" 'BEGIN {printf "%.2f", c / w}') x the window)"
+echo "client:  embedded service answers after $answers_ms ms"

@@ -47,7 +47,7 @@ ClientShell::ClientShell(const shell::AppConfig &config, core::KeyValueStore &pe
         core::notify().info(tr("No credential store is available here: you stay signed in until Tamarel closes."));
     });
     if (m_config.serviceUrl.isEmpty())
-        useLocalService(localService ? std::move(localService) : startLocalService(m_localServiceDataDir));
+        useLocalService(localService ? std::move(localService) : startedLocalService());
 }
 
 ClientShell::~ClientShell()
@@ -64,11 +64,16 @@ void ClientShell::start()
     });
 }
 
-std::unique_ptr<core::LocalService> ClientShell::startLocalService(const QString &dataDir)
+std::unique_ptr<core::LocalService> ClientShell::localServiceIn(const QString &dataDir)
 {
     QDir().mkpath(dataDir);
-    auto service = std::make_unique<core::LocalService>(core::LocalService::defaultProgram(),
-                                                        core::LocalService::defaultArguments(dataDir));
+    return std::make_unique<core::LocalService>(core::LocalService::defaultProgram(),
+                                                core::LocalService::defaultArguments(dataDir));
+}
+
+std::unique_ptr<core::LocalService> ClientShell::startedLocalService() const
+{
+    auto service = localServiceIn(m_localServiceDataDir);
     service->start();
     return service;
 }

@@ -26,7 +26,8 @@ class ClientShell : public QObject {
     Q_OBJECT
 public:
     // Without a service address the embedded one is used: `localService` when the
-    // program started it already, else one started here in `localServiceDataDir`.
+    // program made it (started then by the program), else one started here in
+    // `localServiceDataDir`.
     ClientShell(const shell::AppConfig &config, core::KeyValueStore &persistent, core::SecretStore &secrets,
                 QString localServiceDataDir, std::unique_ptr<core::LocalService> localService = nullptr,
                 QObject *parent = nullptr);
@@ -42,14 +43,15 @@ public:
     // calls wait until the service answers.
     void start();
 
-    // The embedded service in `dataDir`, started at once: a program starts it before
-    // building its window, so that both are ready together.
-    static std::unique_ptr<core::LocalService> startLocalService(const QString &dataDir);
+    // The embedded service in `dataDir`, not yet started: the program starts it once
+    // its first screen is drawn, so that the two do not compete for the processor.
+    static std::unique_ptr<core::LocalService> localServiceIn(const QString &dataDir);
 
 Q_SIGNALS:
     void ready();
 
 private:
+    std::unique_ptr<core::LocalService> startedLocalService() const;
     void useLocalService(std::unique_ptr<core::LocalService> localService);
     void openWhenReady();
     void open();

@@ -100,11 +100,11 @@ int main(int argc, char **argv)
     shell::SingleInstance instance(shell::SingleInstance::defaultKey(config.identifier));
     if (!instance.claimOrHandOver(link))
         return 0;
-    // The embedded service starts before the window is built, so that both are ready together.
     const QString serviceDir =
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("service"));
     std::unique_ptr<core::LocalService> localService =
-        config.serviceUrl.isEmpty() ? app::ClientShell::startLocalService(serviceDir) : nullptr;
+        config.serviceUrl.isEmpty() ? app::ClientShell::localServiceIn(serviceDir) : nullptr;
+    core::LocalService *embeddedService = localService.get();
     shell::Updater updater(shell::Updater::settingsFor(config));
     shell::ProcessControl process([&instance] { instance.release(); });
     shell::DeepLinkHandler deepLinks;
@@ -145,15 +145,23 @@ int main(int argc, char **argv)
     QObject::connect(&application, &shell::ShellApplication::checkUpdateRequested, &updateChecks,
                      &shell::UpdateChecks::checkOnRequest);
 
-    // The first screen is drawn once the session is restored and the service answers.
-    // What it does not need waits until it is drawn: the update check and the feed's
-    // banner reach the network, and their first https call loads the TLS libraries;
-    // the window icon is sent to the window system image by image.
+    // The first screen is drawn once the session is restored; it needs no answer of the
+    // service, whose calls are held until it answers. What the first screen does not
+    // need waits until it is drawn: the embedded service (on two cores it would take
+    // one from the window), the update check and the feed's banner (their first https
+    // call loads the TLS libraries) and the window icon (sent to the window system
+    // image by image).
+    if (embeddedService != nullptr) {
+        QObject::connect(embeddedService, &core::LocalService::ready,
+                         [](const QUrl &url) { trace(QStringLiteral("service ") + url.toString()); });
+    }
     QObject::connect(&client, &app::ClientShell::ready, [&] {
         trace(QStringLiteral("ready"));
         application.installEventFilter(new AfterFirstPaint(
             [&] {
                 trace(QStringLiteral("drawn"));
+                if (embeddedService != nullptr)
+                    embeddedService->start();
                 application.setWindowIcon(context.windowIcon);
                 window.addTopStrip(new shell::UpdateFeedBanner(
                     new shell::UpdateFeedModel(QUrl(config.siteUrl), config.version, core::FileStore::userStore())));

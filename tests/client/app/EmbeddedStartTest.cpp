@@ -1,6 +1,7 @@
 // The desktop program's start on its embedded service: the first screen is built at
-// once, its calls wait until the service answers, and a service that cannot start
-// keeps its error in view instead of a screen that cannot work.
+// once, its calls wait until the service answers (also when the service is started only
+// after that screen), and a service that cannot start keeps its error in view instead of
+// a screen that cannot work.
 #include "app/ClientShell.h"
 #include "core/service/LocalService.h"
 #include "core/session/SecretStore.h"
@@ -18,19 +19,24 @@ using namespace tamarel;
 namespace {
 
 struct EmbeddedClient {
-    explicit EmbeddedClient(const QString &program)
+    enum class Start { Now, Later };
+
+    explicit EmbeddedClient(const QString &program, Start when = Start::Now)
         : config(shell::AppConfig::builtIn())
     {
         config.serviceUrl.clear();
-        auto service = std::make_unique<core::LocalService>(program, core::LocalService::defaultArguments(data.path()));
-        service->start();
-        client = std::make_unique<app::ClientShell>(config, persistent, secrets, data.path(), std::move(service));
+        auto made = std::make_unique<core::LocalService>(program, core::LocalService::defaultArguments(data.path()));
+        service = made.get();
+        if (when == Start::Now)
+            service->start();
+        client = std::make_unique<app::ClientShell>(config, persistent, secrets, data.path(), std::move(made));
     }
 
     QTemporaryDir data;
     shell::AppConfig config;
     core::MemoryStore persistent;
     core::MemorySecretStore secrets;
+    core::LocalService *service = nullptr;
     std::unique_ptr<app::ClientShell> client;
 };
 
@@ -68,4 +74,34 @@ TEST(EmbeddedStart, AServiceThatCannotStartKeepsItsErrorInView)
     client.start();
     EXPECT_TRUE(client.window().errorBoundary().hasError());
     EXPECT_FALSE(client.window().loaded());
+}
+
+TEST(EmbeddedStart, AServiceStartedAfterTheFirstScreenAnswersItsHeldCalls)
+{
+    EmbeddedClient embedded(QStringLiteral(TAMAREL_SERVER_BINARY), EmbeddedClient::Start::Later);
+    app::ClientShell &client = *embedded.client;
+    client.start();
+    ASSERT_TRUE(client.window().loaded());
+    QObject screen;
+    bool healthy = false;
+    client.service().get(
+        QStringLiteral("/api/health"), &screen,
+        [&](const core::ServiceReply &reply) {
+            healthy = core::LocalService::isHealthAnswer(reply.status, reply.bytes);
+        },
+        core::ServiceClient::Scope::Account);
+    embedded.service->start();
+    QTRY_VERIFY_WITH_TIMEOUT(healthy, 30000);
+    EXPECT_FALSE(client.window().errorBoundary().hasError());
+}
+
+TEST(EmbeddedStart, AServiceThatFailsAfterTheFirstScreenReplacesItWithItsError)
+{
+    EmbeddedClient embedded(QStringLiteral("/nonexistent/tamarel-server"), EmbeddedClient::Start::Later);
+    app::ClientShell &client = *embedded.client;
+    client.start();
+    ASSERT_TRUE(client.window().loaded());
+    EXPECT_FALSE(client.window().errorBoundary().hasError());
+    embedded.service->start();
+    QTRY_VERIFY(client.window().errorBoundary().hasError());
 }
