@@ -17,16 +17,16 @@ namespace tamarel::app {
 inline void openAskedRecords(Navigator &navigator, const RouteMatch &match, QObject *screen,
                              std::function<void(const QString &id)> open)
 {
-    const auto ask = [path = match.path, open = std::move(open)](const QString &location) {
+    if (const QString id = match.queryValue(QStringLiteral("id")); !id.isEmpty())
+        open(id);
+    navigator.watch(screen, [path = match.path, open = std::move(open)](const QString &location) {
         const QUrl url(location);
         if (url.path().compare(path, Qt::CaseInsensitive) != 0)
             return;
         const QString id = QUrlQuery(url).queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded);
         if (!id.isEmpty())
             open(id);
-    };
-    ask(match.location);
-    navigator.watch(screen, ask);
+    });
 }
 
 } // namespace tamarel::app
