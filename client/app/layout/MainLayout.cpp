@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -236,6 +237,8 @@ void MainLayout::moved(const QString &location)
     m_sidebarModel->setPath(location);
     m_navBar->setLocation(location);
     m_content->show(location);
+    // Once the new page is laid out, toasts still up move clear of its buttons.
+    QTimer::singleShot(0, this, &MainLayout::placeToasts);
 }
 
 void MainLayout::openFromSidebar(const QString &target)

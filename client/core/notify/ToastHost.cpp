@@ -1,5 +1,6 @@
 #include "core/notify/ToastHost.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,8 @@ namespace {
 constexpr int kToastWidth = 340;
 constexpr int kEdgeMargin = 16;
 constexpr int kGap = 8;
+// How far below the navigation bar a page's buttons still push the stack down.
+constexpr int kHeaderBand = 160;
 
 } // namespace
 
@@ -115,8 +118,35 @@ void ToastHost::place()
     m_column->activate();
     adjustSize();
     const QWidget *window = parentWidget();
-    move(window->width() - width() - kEdgeMargin, m_topOffset + kEdgeMargin);
+    const int left = window->width() - width() - kEdgeMargin;
+    move(left, clearOfButtons(m_topOffset + kEdgeMargin, left));
     raise();
+}
+
+int ToastHost::clearOfButtons(int top, int left) const
+{
+    const QWidget *window = parentWidget();
+    const int band = top + kHeaderBand;
+    QList<QRect> buttons;
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (isAncestorOf(button) || !button->isVisible() || !button->isEnabled() || button->visibleRegion().isEmpty())
+            continue;
+        const QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
+        if (shown.top() < band)
+            buttons << shown;
+    }
+    // Moving down may meet the next button of the band; a few passes settle it.
+    for (bool moved = true; moved;) {
+        moved = false;
+        const QRect stack(left, top, width(), height());
+        for (const QRect &button : std::as_const(buttons)) {
+            if (button.intersects(stack) && button.bottom() + kGap >= top) {
+                top = button.bottom() + 1 + kGap;
+                moved = true;
+            }
+        }
+    }
+    return top;
 }
 
 } // namespace tamarel::core

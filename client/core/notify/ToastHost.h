@@ -25,13 +25,17 @@ protected:
 };
 
 // Shows a notifier's toasts stacked in the top-right corner of its window,
-// below `topOffset` (the navigation bar). Mounted once per window.
+// below `topOffset` (the navigation bar), and below the page's own buttons at
+// the top there (an editor's save and issue) so a toast never has to be
+// clicked away before them. Mounted once per window.
 class ToastHost : public QWidget {
     Q_OBJECT
 public:
     ToastHost(Notifier &notifier, QWidget *window, int topOffset = 0);
 
     void setTopOffset(int topOffset);
+    // Places the stack again, once the shown page has changed under it.
+    void place();
     ToastView *viewOf(int id) const { return m_views.value(id); }
 
 protected:
@@ -40,7 +44,7 @@ protected:
 private:
     void add(int id);
     void remove(int id);
-    void place();
+    int clearOfButtons(int top, int left) const;
 
     Notifier &m_notifier;
     QVBoxLayout *m_column;

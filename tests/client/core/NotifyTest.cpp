@@ -3,6 +3,7 @@
 #include "core/notify/ToastHost.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -33,6 +34,31 @@ protected:
     QWidget window;
     ToastHost host{notifier, &window, 56};
 };
+
+// A page's buttons at the top right (an editor's "Issue Invoice") stay clear of
+// the stack; a button further down the page does not push it.
+TEST_F(Toasts, TheStackStartsBelowThePagesButtonsAtTheTop)
+{
+    QPushButton issue(QStringLiteral("Issue Invoice →"), &window);
+    issue.setGeometry(window.width() - 180, 70, 160, 36);
+    QPushButton further(QStringLiteral("Add Line"), &window);
+    further.setGeometry(window.width() - 180, 420, 160, 36);
+    issue.show();
+    further.show();
+
+    const int id = notifier.success(QStringLiteral("Item created successfully!"));
+    ToastView *view = host.viewOf(id);
+    ASSERT_NE(view, nullptr);
+    const QRect toast(view->mapTo(&window, QPoint(0, 0)), view->size());
+    EXPECT_FALSE(toast.intersects(issue.geometry()));
+    EXPECT_GT(toast.top(), issue.geometry().bottom());
+    EXPECT_LT(toast.bottom(), further.geometry().top());
+
+    // Gone from the page, the button no longer moves the stack.
+    issue.hide();
+    host.place();
+    EXPECT_LT(view->mapTo(&window, QPoint(0, 0)).y(), issue.geometry().bottom());
+}
 
 TEST_F(Toasts, TwoRaisedTogetherBothShowAndTheErrorOutlivesTheSuccess)
 {
