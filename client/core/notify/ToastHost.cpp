@@ -79,7 +79,9 @@ ToastHost::ToastHost(Notifier &notifier, QWidget *window, int topOffset)
 void ToastHost::setTopOffset(int topOffset)
 {
     m_topOffset = topOffset;
-    place();
+    // Later, not now: the frame that moves the offset may be in the middle of
+    // building or tearing down the widgets the stack keeps clear of.
+    QMetaObject::invokeMethod(this, &ToastHost::place, Qt::QueuedConnection);
 }
 
 bool ToastHost::eventFilter(QObject *watched, QEvent *event)

@@ -93,8 +93,6 @@ ItemsScreen::ItemsScreen(app::ClientContext &context, QWidget *parent)
         m_model->load();
     });
     connect(m_page->pager(), &kit::Pager::pageRequested, m_model, &ItemCatalogueModel::setPage);
-    m_footer = kit::makeLabel({}, QStringLiteral("muted"), this);
-    m_page->column()->insertWidget(m_page->column()->count() - 1, m_footer);
 
     connect(add, &QPushButton::clicked, m_model, &ItemCatalogueModel::newItem);
     connect(exportButton, &QPushButton::clicked, this, &ItemsScreen::exportItems);
@@ -138,10 +136,10 @@ void ItemsScreen::refresh()
     const QList<QJsonObject> rows = loader.loading() ? QList<QJsonObject>{} : m_model->pageRows();
     m_rows->setRows(rows);
     m_page->showState(rows.isEmpty());
-    if (!rows.isEmpty())
-        m_page->pager()->show(m_model->paging());
-    m_footer->setText(m_model->showingText());
-    m_footer->setVisible(!loader.loading() && loader.error().isEmpty());
+    if (loader.loading() || !loader.error().isEmpty())
+        m_page->pager()->hide();
+    else
+        m_page->pager()->show(m_model->paging(), m_model->showingText());
 }
 
 void ItemsScreen::exportItems()

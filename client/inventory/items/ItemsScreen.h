@@ -49,7 +49,6 @@ private:
     core::csv::CsvImportModal *m_import = nullptr;
     QList<kit::FigureCard *> m_figures;
     QLabel *m_header;
-    QLabel *m_footer;
     QString m_asked; // the item the address asked for, until it has been read
 };
 

@@ -50,10 +50,10 @@ void Pager::offerPageSizes(const QList<int> &sizes)
     m_size->setOptions(options);
 }
 
-void Pager::show(const Paging &paging)
+void Pager::show(const Paging &paging, const QString &summary)
 {
     m_page = paging.page();
-    m_text->setText(paging.text());
+    m_text->setText(summary.isEmpty() ? paging.text() : summary);
     m_previous->setEnabled(m_page > 1);
     m_next->setEnabled(m_page < paging.pageCount());
     const bool several = paging.pageCount() > 1;
@@ -77,7 +77,7 @@ void Pager::show(const Paging &paging)
     }
     if (m_size)
         m_size->setValue(QString::number(paging.pageSize()));
-    setVisible(paging.count() > 0);
+    setVisible(paging.count() > 0 || !summary.isEmpty());
 }
 
 } // namespace tamarel::kit

@@ -26,7 +26,9 @@ public:
     void showPageButtons(bool shown);
     // "10 / page" for each size; choosing one reports pageSizeRequested.
     void offerPageSizes(const QList<int> &sizes);
-    void show(const Paging &paging);
+    // `summary`, when given, stands in for "Showing 1–20 of 57": a list with its
+    // own line under it keeps one line, not two.
+    void show(const Paging &paging, const QString &summary = {});
 
 Q_SIGNALS:
     void pageRequested(int page);
