@@ -6,7 +6,9 @@
 #   window   a minimal Qt Widgets window until its first paint (the yardstick);
 #   client   tamarel until its first screen is drawn (sign-in, embedded service),
 #            and in a start of its own until its embedded service answers.
-# The cases take turns in each round so that a busy machine weighs on all alike.
+# The cases take turns in each round so that a busy machine weighs on all alike. After
+# each case a pause lets what it leaves behind settle before the next start: the window
+# system tears down a window, and the client's embedded service ends after the client.
 #   bash bench/start/run-start.sh [rounds] [build folder]
 # Runs under xvfb-run when there is no display.
 set -euo pipefail
@@ -33,9 +35,13 @@ client=(env HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$
 
 for ((i = 0; i < rounds; i++)); do
   "$timer" listening 300 "${service[@]}" >>"$work/service.txt"
+  sleep 0.3
   "$timer" drawn 0 "${window[@]}" >>"$work/window.txt"
+  sleep 0.3
   "$timer" drawn 0 "${client[@]}" >>"$work/client.txt"
+  sleep 0.3
   "$timer" service 0 "${client[@]}" >>"$work/answers.txt"
+  sleep 0.3
 done
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
