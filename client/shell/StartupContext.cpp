@@ -3,8 +3,8 @@
 #include "shell/assets/AssetTable.h"
 #include "shell/assets/PngImage.h"
 
-#include <QImage>
 #include <QPixmap>
+#include <QSemaphore>
 #include <QThread>
 
 namespace tamarel::shell {
@@ -13,15 +13,18 @@ StartupContext StartupContext::build(const AppConfig &config, const QString &pal
 {
     StartupContext context;
     context.config = &config;
-    QList<QImage> icons;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
+    context.m_icons = std::make_unique<Icons>();
+    QSemaphore styleRead;
+    context.m_thread.reset(QThread::create([&config, palette, &styleRead, &styleSheet = context.styleSheet,
+                                            &error = context.error, icons = context.m_icons.get()] {
         const auto &table = assets::AssetTable::embedded();
         const auto style = table.read(QStringLiteral("/styles/%1.qss").arg(palette));
-        if (!style.ok()) {
-            context.error = style.error;
-            return;
-        }
-        context.styleSheet = QString::fromUtf8(style.data);
+        if (style.ok())
+            styleSheet = QString::fromUtf8(style.data);
+        else
+            error = style.error;
+        // Nothing past this point touches the caller's context but the icons.
+        styleRead.release();
         for (const QString &path : config.iconPaths) {
             // One image per size is enough for a window: the @2x files repeat the sizes
             // beside them (and 512 px, more than a window manager draws), and the
@@ -29,20 +32,32 @@ StartupContext StartupContext::build(const AppConfig &config, const QString &pal
             if (!path.endsWith(QStringLiteral(".png")) || path.contains(QStringLiteral("@2x")))
                 continue;
             const auto icon = table.read(path);
-            if (!icon.ok()) {
-                context.error = icon.error;
-                return;
-            }
-            icons << assets::readPng(icon.data);
+            if (icon.ok())
+                icons->images << assets::readPng(icon.data);
         }
     }));
-    thread->setStackSize(8u * 1024u * 1024u);
-    thread->start();
-    thread->wait();
-    // Pixmaps belong to the interface thread; images cross threads freely.
-    for (const QImage &image : std::as_const(icons))
-        context.windowIcon.addPixmap(QPixmap::fromImage(image));
+    context.m_thread->setStackSize(8u * 1024u * 1024u);
+    context.m_thread->start();
+    styleRead.acquire();
     return context;
+}
+
+StartupContext::StartupContext(StartupContext &&) noexcept = default;
+
+StartupContext::~StartupContext()
+{
+    if (m_thread)
+        m_thread->wait();
+}
+
+QIcon StartupContext::windowIcon() const
+{
+    m_thread->wait();
+    // Pixmaps belong to the interface thread; images cross threads freely.
+    QIcon icon;
+    for (const QImage &image : std::as_const(m_icons->images))
+        icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
 }
 
 } // namespace tamarel::shell

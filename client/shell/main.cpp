@@ -162,7 +162,7 @@ int main(int argc, char **argv)
                 trace(QStringLiteral("drawn"));
                 if (embeddedService != nullptr)
                     embeddedService->start();
-                application.setWindowIcon(context.windowIcon);
+                application.setWindowIcon(context.windowIcon());
                 window.addTopStrip(new shell::UpdateFeedBanner(
                     new shell::UpdateFeedModel(QUrl(config.siteUrl), config.version, core::FileStore::userStore())));
                 updateChecks.checkAtStart();
