@@ -19,36 +19,54 @@ struct SelectOption {
 // Options where each text is both value and label.
 QList<SelectOption> textOptions(const QStringList &texts);
 
-// The shared drop-down chooser. Closed, it shows the label of the option
-// whose value equals `value`, else the placeholder. Open, it lists every
-// option (scrolling beyond 240 pixels) with "✓" on the chosen one.
-class CustomSelect : public FieldButton {
+// What the drop-down choosers share: the options, the chosen value, the
+// closed face (the chosen option's label, else the placeholder) and the panel
+// that opens under it.
+class ChoiceField : public FieldButton {
     Q_OBJECT
 public:
-    explicit CustomSelect(QWidget *parent = nullptr);
-
     void setOptions(const QList<SelectOption> &options);
     const QList<SelectOption> &options() const { return m_options; }
     void setValue(const QString &value);
     QString value() const { return m_value; }
     void setPlaceholder(const QString &placeholder);
 
-    void open();
     bool isOpen() const;
-    QListWidget *list() const { return m_list; }
+    PopupPanel *popup() const { return m_popup; }
 
 Q_SIGNALS:
     // The user chose an option.
     void changed(const QString &value);
 
-private:
-    void refreshText();
-    void choose(int row);
+protected:
+    explicit ChoiceField(QWidget *parent);
 
+    // Closes the panel and reports the user's choice.
+    void settle(QString value);
+    void refreshText();
+    // Shows the chosen option closed, or the lack of one (`chosen` is null).
+    virtual void showChosen(const SelectOption *chosen);
+
+private:
     QList<SelectOption> m_options;
     QString m_value;
     QString m_placeholder = QStringLiteral("Select…");
     PopupPanel *m_popup;
+};
+
+// The shared drop-down chooser. Open, it lists every option (scrolling beyond
+// 240 pixels) with "✓" on the chosen one.
+class CustomSelect : public ChoiceField {
+    Q_OBJECT
+public:
+    explicit CustomSelect(QWidget *parent = nullptr);
+
+    void open();
+    QListWidget *list() const { return m_list; }
+
+private:
+    void choose(int row);
+
     QListWidget *m_list;
 };
 

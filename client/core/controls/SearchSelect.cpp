@@ -2,7 +2,6 @@
 
 #include "core/controls/ChoiceDelegate.h"
 #include "core/controls/PopupPanel.h"
-#include "core/guard/EditEvents.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,24 +15,29 @@ namespace tamarel::core {
 namespace {
 
 constexpr int kMinPanelWidth = 340;
+constexpr int kPanelGap = 4;
 // The popup takes the focus as it shows; the search box takes it back after.
 constexpr int kSearchFocusDelayMs = 50;
 
 } // namespace
 
 SearchSelect::SearchSelect(const QString &searchPlaceholder, QWidget *parent)
-    : FieldButton(parent)
-    , m_popup(new PopupPanel(this))
-    , m_search(new QLineEdit(m_popup))
-    , m_list(new QListWidget(m_popup))
-    , m_empty(new QLabel(QStringLiteral("No results"), m_popup))
+    : SearchSelect(searchPlaceholder, kRowHeight, parent)
+{
+}
+
+SearchSelect::SearchSelect(const QString &searchPlaceholder, int rowHeight, QWidget *parent)
+    : ChoiceField(parent)
+    , m_search(new QLineEdit(popup()))
+    , m_list(new QListWidget(popup()))
+    , m_empty(new QLabel(QStringLiteral("No results"), popup()))
 {
     m_search->setPlaceholderText(searchPlaceholder);
     m_search->setAccessibleName(searchPlaceholder);
     m_search->setClearButtonEnabled(true);
     m_search->installEventFilter(this);
     m_list->setProperty("role", QStringLiteral("choices"));
-    m_list->setItemDelegate(new ChoiceDelegate(kRowHeight, m_list));
+    m_list->setItemDelegate(new ChoiceDelegate(rowHeight, m_list));
     m_list->setMouseTracking(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setFrameShape(QFrame::NoFrame);
@@ -42,7 +46,7 @@ SearchSelect::SearchSelect(const QString &searchPlaceholder, QWidget *parent)
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->hide();
 
-    auto *layout = new QVBoxLayout(m_popup);
+    auto *layout = new QVBoxLayout(popup());
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
     layout->addWidget(m_search);
@@ -53,31 +57,12 @@ SearchSelect::SearchSelect(const QString &searchPlaceholder, QWidget *parent)
     connect(m_search, &QLineEdit::textChanged, this, &SearchSelect::filter);
     connect(m_list, &QListWidget::itemClicked, this, &SearchSelect::choose);
     // Choosing or clicking outside closes the list and clears the search.
-    connect(m_popup, &PopupPanel::closed, m_search, &QLineEdit::clear);
-    refreshText();
+    connect(popup(), &PopupPanel::closed, m_search, &QLineEdit::clear);
 }
 
-void SearchSelect::setOptions(const QList<SelectOption> &options)
+QSize SearchSelect::panelSize() const
 {
-    m_options = options;
-    refreshText();
-}
-
-void SearchSelect::setValue(const QString &value)
-{
-    m_value = value;
-    refreshText();
-}
-
-void SearchSelect::setPlaceholder(const QString &placeholder)
-{
-    m_placeholder = placeholder;
-    refreshText();
-}
-
-bool SearchSelect::isOpen() const
-{
-    return m_popup->isVisible();
+    return {std::max(width(), kMinPanelWidth), kMaxHeight};
 }
 
 void SearchSelect::open()
@@ -85,17 +70,20 @@ void SearchSelect::open()
     if (!isEnabled() || isOpen())
         return;
     m_list->clear();
-    for (const SelectOption &option : std::as_const(m_options)) {
+    for (const SelectOption &option : options()) {
         auto *item = new QListWidgetItem(option.label, m_list);
         item->setData(ChoiceDelegate::ValueRole, option.value);
-        item->setData(ChoiceDelegate::ChosenRole, option.value == m_value);
-        if (option.value == m_value)
+        item->setData(ChoiceDelegate::ChosenRole, option.value == value());
+        describeRow(item, option);
+        if (option.value == value())
             m_list->setCurrentItem(item);
     }
     filter(m_search->text());
-    m_popup->setFixedSize(std::max(width(), kMinPanelWidth), kMaxHeight);
+    popup()->setFixedSize(panelSize());
     place();
-    m_popup->show();
+    popup()->show();
+    // The panel is a window of its own: it follows the field when the window moves or resizes.
+    window()->installEventFilter(this);
     if (m_list->currentItem())
         m_list->scrollToItem(m_list->currentItem(), QAbstractItemView::PositionAtCenter);
     QTimer::singleShot(kSearchFocusDelayMs, m_search, [this] {
@@ -110,16 +98,22 @@ void SearchSelect::place()
     // never past the window's right edge.
     const QWidget *top = window();
     const QRect field(mapToGlobal(QPoint(0, 0)), size());
+    const int height = popup()->height();
     const int windowBottom = top->mapToGlobal(QPoint(0, top->height())).y();
-    const bool below = field.bottom() + 4 + m_popup->height() <= windowBottom;
-    const int y = below ? field.bottom() + 4 : field.top() - 4 - m_popup->height();
+    m_below = field.bottom() + kPanelGap + height <= windowBottom;
+    const int y = m_below ? field.bottom() + kPanelGap : field.top() - kPanelGap - height;
     const int windowRight = top->mapToGlobal(QPoint(top->width(), 0)).x();
-    const int x = std::max(top->mapToGlobal(QPoint(0, 0)).x(), std::min(field.left(), windowRight - m_popup->width()));
-    m_popup->move(x, y);
+    const int x = std::max(top->mapToGlobal(QPoint(0, 0)).x(), std::min(field.left(), windowRight - popup()->width()));
+    popup()->move(x, y);
 }
 
 bool SearchSelect::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == window() && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        if (isOpen())
+            place();
+        return false;
+    }
     if (watched == m_search && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Down || key == Qt::Key_Up) {
@@ -131,7 +125,7 @@ bool SearchSelect::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return FieldButton::eventFilter(watched, event);
+    return ChoiceField::eventFilter(watched, event);
 }
 
 void SearchSelect::filter(const QString &search)
@@ -179,23 +173,7 @@ void SearchSelect::choose(QListWidgetItem *item)
 {
     if (!item || !isOpen())
         return;
-    m_value = item->data(ChoiceDelegate::ValueRole).toString();
-    m_popup->hide();
-    setFocus(Qt::PopupFocusReason);
-    refreshText();
-    announceChange(this);
-    Q_EMIT changed(m_value);
-}
-
-void SearchSelect::refreshText()
-{
-    for (const SelectOption &option : std::as_const(m_options)) {
-        if (option.value == m_value) {
-            setText(option.label, false);
-            return;
-        }
-    }
-    setText(m_placeholder, true);
+    settle(item->data(ChoiceDelegate::ValueRole).toString());
 }
 
 } // namespace tamarel::core

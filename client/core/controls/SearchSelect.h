@@ -1,22 +1,19 @@
 #pragma once
 
 #include "core/controls/CustomSelect.h"
-#include "core/controls/FieldButton.h"
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
 
 namespace tamarel::core {
 
-class PopupPanel;
-
 // The chooser for a long list (currencies): closed, it shows the chosen
 // option's label, else the placeholder. Open, a search box over the list keeps
 // the options whose label holds what is typed; Up and Down move through them,
-// Enter chooses, Escape closes.
-class SearchSelect : public FieldButton {
+// Enter chooses, Escape closes. The list opens below the field when the window
+// has room for it, else above.
+class SearchSelect : public ChoiceField {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 34;
@@ -24,37 +21,30 @@ public:
 
     SearchSelect(const QString &searchPlaceholder, QWidget *parent = nullptr);
 
-    void setOptions(const QList<SelectOption> &options);
-    const QList<SelectOption> &options() const { return m_options; }
-    void setValue(const QString &value);
-    QString value() const { return m_value; }
-    void setPlaceholder(const QString &placeholder);
-
     void open();
-    bool isOpen() const;
+    bool opensBelow() const { return m_below; }
     QLineEdit *searchBox() const { return m_search; }
     QListWidget *list() const { return m_list; }
     QLabel *noResults() const { return m_empty; }
 
-Q_SIGNALS:
-    // The user chose an option.
-    void changed(const QString &value);
-
 protected:
+    SearchSelect(const QString &searchPlaceholder, int rowHeight, QWidget *parent);
+
+    // Adds what a row shows besides the option's label.
+    virtual void describeRow(QListWidgetItem *, const SelectOption &) const {}
+    // The open panel's size for the current options.
+    virtual QSize panelSize() const;
+
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void refreshText();
     void filter(const QString &search);
     void moveCurrent(int step);
     void chooseCurrent();
     void choose(QListWidgetItem *item);
     void place();
 
-    QList<SelectOption> m_options;
-    QString m_value;
-    QString m_placeholder = QStringLiteral("Select…");
-    PopupPanel *m_popup;
+    bool m_below = true;
     QLineEdit *m_search;
     QListWidget *m_list;
     QLabel *m_empty;
