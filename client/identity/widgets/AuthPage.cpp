@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollArea>
@@ -18,14 +19,16 @@ using kit::makePlain;
 
 QPixmap productMark(int size)
 {
-    QPixmap mark;
-    const auto icon = assets::AssetTable::embedded().read(QStringLiteral("/icons/256x256.png"));
-    if (icon.ok())
-        mark = QPixmap::fromImage(assets::readPng(icon.data));
-    if (mark.isNull())
-        return mark;
+    // The sign-in screen shows the mark twice; the 256 px image is decoded once.
+    static const QImage source = [] {
+        const auto icon = assets::AssetTable::embedded().read(QStringLiteral("/icons/256x256.png"));
+        return icon.ok() ? assets::readPng(icon.data) : QImage();
+    }();
+    if (source.isNull())
+        return {};
     const qreal ratio = 2.0;
-    QPixmap scaled = mark.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap scaled = QPixmap::fromImage(
+        source.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     scaled.setDevicePixelRatio(ratio);
     return scaled;
 }
