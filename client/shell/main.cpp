@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 using namespace tamarel;
 
@@ -96,7 +97,8 @@ int main(int argc, char **argv)
 
     const QString link = launchLink(QApplication::arguments(), config.urlScheme);
 
-    // 1. Facilities: single instance, updater, process, deep links.
+    // 1. Facilities: single instance, process, deep links; the updater once the first
+    // screen is drawn, which needs nothing of it.
     shell::SingleInstance instance(shell::SingleInstance::defaultKey(config.identifier));
     if (!instance.claimOrHandOver(link))
         return 0;
@@ -105,7 +107,6 @@ int main(int argc, char **argv)
     std::unique_ptr<core::LocalService> localService =
         config.serviceUrl.isEmpty() ? app::ClientShell::localServiceIn(serviceDir) : nullptr;
     core::LocalService *embeddedService = localService.get();
-    shell::Updater updater(shell::Updater::settingsFor(config));
     shell::ProcessControl process([&instance] { instance.release(); });
     shell::DeepLinkHandler deepLinks;
 
@@ -138,19 +139,29 @@ int main(int argc, char **argv)
     QObject::connect(&instance, &shell::SingleInstance::linkReceived, &deepLinks,
                      [&deepLinks](const QString &url) { deepLinks.handle({url}); });
 
-    shell::UpdatePromptModel prompt(updater, [&process](QString *error) { return process.restart(error); });
-    shell::UpdatePrompt promptView(prompt, &window);
-    shell::UpdateChecks updateChecks(updater);
-    QObject::connect(&updateChecks, &shell::UpdateChecks::updateFound, &prompt, &shell::UpdatePromptModel::offer);
-    QObject::connect(&application, &shell::ShellApplication::checkUpdateRequested, &updateChecks,
-                     &shell::UpdateChecks::checkOnRequest);
+    std::unique_ptr<shell::Updater> updater;
+    std::unique_ptr<shell::UpdatePromptModel> prompt;
+    std::unique_ptr<shell::UpdatePrompt> promptView;
+    std::unique_ptr<shell::UpdateChecks> updateChecks;
+    auto startUpdates = [&] {
+        updater = std::make_unique<shell::Updater>(shell::Updater::settingsFor(config));
+        prompt = std::make_unique<shell::UpdatePromptModel>(
+            *updater, [&process](QString *error) { return process.restart(error); });
+        promptView = std::make_unique<shell::UpdatePrompt>(*prompt, &window);
+        updateChecks = std::make_unique<shell::UpdateChecks>(*updater);
+        QObject::connect(updateChecks.get(), &shell::UpdateChecks::updateFound, prompt.get(),
+                         &shell::UpdatePromptModel::offer);
+        QObject::connect(&application, &shell::ShellApplication::checkUpdateRequested, updateChecks.get(),
+                         &shell::UpdateChecks::checkOnRequest);
+        updateChecks->checkAtStart();
+    };
 
     // The first screen is drawn once the session is restored; it needs no answer of the
     // service, whose calls are held until it answers. What the first screen does not
     // need waits until it is drawn: the embedded service (on two cores it would take
-    // one from the window), the update check and the feed's banner (their first https
-    // call loads the TLS libraries) and the window icon (sent to the window system
-    // image by image).
+    // one from the window), the updater with its prompt and check and the feed's banner
+    // (their first https call loads the TLS libraries) and the window icon (sent to the
+    // window system image by image).
     if (embeddedService != nullptr) {
         QObject::connect(embeddedService, &core::LocalService::ready,
                          [](const QUrl &url) { trace(QStringLiteral("service ") + url.toString()); });
@@ -165,7 +176,7 @@ int main(int argc, char **argv)
                 application.setWindowIcon(context.windowIcon());
                 window.addTopStrip(new shell::UpdateFeedBanner(
                     new shell::UpdateFeedModel(QUrl(config.siteUrl), config.version, core::FileStore::userStore())));
-                updateChecks.checkAtStart();
+                startUpdates();
             },
             &application));
     });
