@@ -309,31 +309,29 @@ private:
     bool m_failed = false;
 };
 
-inline bool readText(Reader &reader, QString &out)
+// One scalar, kept as `convert` reads it: a member known at compile time, so the call stays direct.
+template <auto convert, typename T> inline bool readScalar(Reader &reader, T &out)
 {
     Scalar value;
     if (!reader.scalar(value))
         return false;
-    out = value.toString();
+    out = (value.*convert)();
     return true;
+}
+
+inline bool readText(Reader &reader, QString &out)
+{
+    return readScalar<&Scalar::toString>(reader, out);
 }
 
 inline bool readId(Reader &reader, QString &out)
 {
-    Scalar value;
-    if (!reader.scalar(value))
-        return false;
-    out = value.idText();
-    return true;
+    return readScalar<&Scalar::idText>(reader, out);
 }
 
 inline bool readNumber(Reader &reader, double &out)
 {
-    Scalar value;
-    if (!reader.scalar(value))
-        return false;
-    out = value.numberOrZero();
-    return true;
+    return readScalar<&Scalar::numberOrZero>(reader, out);
 }
 
 // A member that must be an object to count: anything else reads as an empty one.
