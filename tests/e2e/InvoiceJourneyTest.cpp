@@ -142,6 +142,13 @@ protected:
         return {};
     }
 
+    // "+ New Invoice"; waits for the editor.
+    void newInvoice()
+    {
+        click(QStringLiteral("+ New Invoice"));
+        waitForPath(QStringLiteral("/Sales/Createinvoices"));
+    }
+
     // The invoice number the editor shows once the service's preview came.
     QString editorNumber()
     {
@@ -159,8 +166,7 @@ TEST_F(InvoiceJourney, TwoInvoicesChargeDiscountDraftDiscardAndFind)
 
     // The first invoice: the seller comes from the organization, a stock item at 10% off, and a charge.
     navigate(QStringLiteral("/Sales/Invoices"));
-    click(QStringLiteral("+ New Invoice"));
-    waitForPath(QStringLiteral("/Sales/Createinvoices"));
+    newInvoice();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return field(QStringLiteral("Company Name"))->text() == kOrganization; }, kWaitMs));
     EXPECT_EQ(fieldsNamed(QStringLiteral("TRN / VAT Number")).value(0)->text(), QStringLiteral("100234567890003"));
@@ -210,8 +216,7 @@ TEST_F(InvoiceJourney, TwoInvoicesChargeDiscountDraftDiscardAndFind)
     EXPECT_EQ(textBeside(QStringLiteral("Courier to Sharjah")), QStringLiteral("AED 42.00"));
 
     // The second starts empty, with the seller filled again; it is kept as a draft.
-    click(QStringLiteral("+ New Invoice"));
-    waitForPath(QStringLiteral("/Sales/Createinvoices"));
+    newInvoice();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return field(QStringLiteral("Company Name"))->text() == kOrganization; }, kWaitMs));
     waitForText(QStringLiteral("No items — click “Add Item” below, then search a product or type a description."));
@@ -249,8 +254,7 @@ TEST_F(InvoiceJourney, TwoInvoicesChargeDiscountDraftDiscardAndFind)
     click(QStringLiteral("Discard changes"));
     waitForPath(QStringLiteral("/Sales/Invoices"));
     EXPECT_EQ(invoices().size(), 2);
-    click(QStringLiteral("+ New Invoice"));
-    waitForPath(QStringLiteral("/Sales/Createinvoices"));
+    newInvoice();
     EXPECT_TRUE(fieldsNamed(QStringLiteral("Description")).isEmpty());
 
     // A small window: the wheel over a number field scrolls the editor and leaves the number alone.
@@ -311,8 +315,7 @@ TEST_F(InvoiceJourney, UsdInvoiceAtATypedRatePrintsOnTheLetterhead)
 
     // The catalogue's AED price comes over at the rate; every amount is in USD.
     navigate(QStringLiteral("/Sales/Invoices"));
-    click(QStringLiteral("+ New Invoice"));
-    waitForPath(QStringLiteral("/Sales/Createinvoices"));
+    newInvoice();
     choose(QStringLiteral("Customer"), kCustomer);
     choose(QStringLiteral("Currency"), QStringLiteral("USD — US Dollar"));
     type(QStringLiteral("Exchange Rate"), QStringLiteral("3.6725"));
