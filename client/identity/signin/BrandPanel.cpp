@@ -96,22 +96,26 @@ void BrandPanel::paintEvent(QPaintEvent *)
     base.setColorAt(1, QColor(0x0a, 0x0f, 0x1e));
     painter.fillRect(area, base);
 
-    // Soft light from the mark's gold and teal, and a quiet grid of fine lines.
+    // Soft light from the mark's gold and teal, and a quiet grid of fine lines. A glow is
+    // clear beyond its radius, so only the square around its circle is filled.
     auto glow = [&](QPointF centre, qreal radius, QColor colour) {
         QRadialGradient light(centre, radius);
         light.setColorAt(0, colour);
         colour.setAlpha(0);
         light.setColorAt(1, colour);
-        painter.fillRect(area, light);
+        const QRectF lit = QRectF(centre - QPointF(radius, radius), QSizeF(radius, radius) * 2).intersected(area);
+        painter.fillRect(lit.toAlignedRect().intersected(rect()), light);
     };
     glow({area.width() * 0.9, area.height() * 0.05}, area.width() * 0.55, QColor(217, 150, 47, 34));
     glow({area.width() * 0.05, area.height() * 1.0}, area.width() * 0.8, QColor(47, 184, 165, 40));
 
-    painter.setPen(QPen(QColor(255, 255, 255, 10), 1));
+    QList<QLineF> grid;
     for (qreal x = 0; x < area.width(); x += 48)
-        painter.drawLine(QPointF(x, 0), QPointF(x, area.height()));
+        grid.append(QLineF(x, 0, x, area.height()));
     for (qreal y = 0; y < area.height(); y += 48)
-        painter.drawLine(QPointF(0, y), QPointF(area.width(), y));
+        grid.append(QLineF(0, y, area.width(), y));
+    painter.setPen(QPen(QColor(255, 255, 255, 10), 1));
+    painter.drawLines(grid);
 
     // A gold arc sweeping behind the heading.
     QPainterPath arc;
