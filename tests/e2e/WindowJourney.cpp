@@ -361,18 +361,28 @@ void WindowJourney::searchAndOpen(const QString &words, const QString &title)
 
 void WindowJourney::answerNextFileDialog(const QString &path)
 {
-    // The dialog runs its own event loop; it is answered from inside it once shown.
+    // The dialog runs its own event loop; it is answered from inside it once
+    // shown, and again until it has gone.
     auto *watch = new QTimer(&window());
-    QObject::connect(watch, &QTimer::timeout, watch, [watch, path] {
+    QObject::connect(watch, &QTimer::timeout, watch, [watch, path, seen = false]() mutable {
+        QFileDialog *shown = nullptr;
         for (QWidget *top : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QFileDialog *>(top);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, &QDialog::accept);
-            watch->deleteLater();
+            if (auto *dialog = qobject_cast<QFileDialog *>(top); dialog && dialog->isVisible())
+                shown = dialog;
+        }
+        if (!shown) {
+            if (seen)
+                watch->deleteLater();
             return;
         }
+        seen = true;
+        // Typed into the file name box, as a person would: selecting the file
+        // leaves that box alone while it has the focus.
+        if (auto *name = shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        else
+            shown->selectFile(path);
+        QMetaObject::invokeMethod(shown, &QDialog::accept);
     });
     watch->start(20);
 }
