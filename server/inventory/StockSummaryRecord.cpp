@@ -1,5 +1,7 @@
 #include "server/inventory/StockSummaryRecord.h"
 
+#include "common/text/HexDigit.h"
+
 #include <algorithm>
 
 namespace tamarel::server::inventory {
@@ -9,20 +11,6 @@ namespace {
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 void appendUtf8(std::string &out, char32_t code)
@@ -193,7 +181,7 @@ private:
         }
         code = 0;
         for (int digit = 0; digit < 4; ++digit) {
-            const int value = hexDigit(text_[at_++]);
+            const int value = text::hexDigitValue(text_[at_++]);
             if (value < 0) {
                 return false;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/money/Roundings.h"
+#include "common/text/HexDigit.h"
 
 #include <QByteArray>
 #include <QString>
@@ -282,23 +283,12 @@ private:
         if (m_end - m_at < 4)
             return false;
         for (int i = 0; i < 4; ++i) {
-            const int digit = hexDigit(*m_at++);
+            const int digit = text::hexDigitValue(*m_at++);
             if (digit < 0)
                 return false;
             out = static_cast<char16_t>(out * 16 + digit);
         }
         return true;
-    }
-
-    static int hexDigit(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
     }
 
     const char *m_begin;
