@@ -24,13 +24,16 @@ trap 'rm -rf "$work"' EXIT
 service=("$build/bin/tamarel-server" --listen 127.0.0.1:0 --data-dir "$work/service"
   --database "$work/service/tamarel.db" --otp off --workers 4)
 window=("$build/bench/minimal_window")
-client=(env HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
-  XDG_CACHE_HOME="$work/home/cache" TAMAREL_TRACE=1 TAMAREL_INSTANCE_KEY="bench-start-$$"
-  "$build/bin/tamarel")
+client=("$build/bin/tamarel")
+# The client's private home is set in the timer's environment, so that no program stands
+# between the timer and the client to count against the client.
+client_env=(HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config"
+  XDG_CACHE_HOME="$work/home/cache" TAMAREL_TRACE=1 TAMAREL_INSTANCE_KEY="bench-start-$$")
+client_timer() { env "${client_env[@]}" "$timer" "$@"; }
 
 # One start each first: the databases exist afterwards, as on every start but the first.
 "$timer" listening 0 "${service[@]}" >/dev/null
-"$timer" drawn 300 "${client[@]}" >/dev/null
+client_timer drawn 300 "${client[@]}" >/dev/null
 "$timer" drawn 0 "${window[@]}" >/dev/null
 
 for ((i = 0; i < rounds; i++)); do
@@ -38,9 +41,9 @@ for ((i = 0; i < rounds; i++)); do
   sleep 0.3
   "$timer" drawn 0 "${window[@]}" >>"$work/window.txt"
   sleep 0.3
-  "$timer" drawn 0 "${client[@]}" >>"$work/client.txt"
+  client_timer drawn 0 "${client[@]}" >>"$work/client.txt"
   sleep 0.3
-  "$timer" service 0 "${client[@]}" >>"$work/answers.txt"
+  client_timer service 0 "${client[@]}" >>"$work/answers.txt"
   sleep 0.3
 done
 

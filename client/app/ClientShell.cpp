@@ -24,7 +24,7 @@ ClientShell::ClientShell(const shell::AppConfig &config, core::KeyValueStore &pe
     , m_localServiceDataDir(std::move(localServiceDataDir))
 {
     m_window = std::make_unique<MainWindow>(
-        config, [this](const QString &location) { return createScreen(*m_context, location); });
+        config, [this](const QString &location, QWidget *host) { return createScreen(*m_context, location, host); });
     m_context =
         std::make_unique<ClientContext>(ClientContext{config, persistent, m_auth, m_service, m_permissions, *m_window});
 

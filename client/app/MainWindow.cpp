@@ -12,21 +12,22 @@ namespace tamarel::app {
 MainWindow::MainWindow(const shell::AppConfig &config, ScreenFactory factory, QWidget *parent)
     : QMainWindow(parent)
     , m_factory(std::move(factory))
-    , m_boundary(new shell::ErrorBoundary)
 {
     setObjectName(config.windowLabel);
     setWindowTitle(config.windowTitle);
     resize(config.windowSize);
     setMinimumSize(360, 480);
 
+    // Widgets are made inside their parents: one taken in later is restyled whole.
     auto *central = new QWidget(this);
+    m_boundary = new shell::ErrorBoundary(central);
     m_column = new QVBoxLayout(central);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_column->addWidget(m_boundary, 1);
     setCentralWidget(central);
 
-    auto *starting = new QLabel(tr("Loading…"));
+    auto *starting = new QLabel(tr("Loading…"), m_boundary);
     starting->setAlignment(Qt::AlignCenter);
     starting->setProperty("role", QStringLiteral("muted"));
     m_boundary->setContent(starting);
@@ -59,7 +60,7 @@ void MainWindow::reload(const QString &path)
         m_router.release()->deleteLater();
     m_router = std::move(router);
     m_pendingPath.clear();
-    m_boundary->setContent(new RouteHost(*m_router, m_factory, frameKeyOf));
+    m_boundary->setContent(new RouteHost(*m_router, m_factory, frameKeyOf, m_boundary));
     Q_EMIT routed(m_router->currentPath());
 }
 

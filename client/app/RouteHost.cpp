@@ -56,7 +56,7 @@ void RouteHost::show(const QString &location)
 
 void RouteHost::build(const QString &key, const QString &location)
 {
-    QWidget *screen = m_factory(location);
+    QWidget *screen = m_factory(location, this);
     if (!screen)
         return;
     m_screens.insert(key, screen);

@@ -10,8 +10,10 @@ class Router;
 
 // A screen factory: builds the widget for a route on first use. It may
 // decline (return nullptr) when it sends the user elsewhere instead, as the
-// sign-in guard does; nothing is kept for that location then.
-using ScreenFactory = std::function<QWidget *(const QString &location)>;
+// sign-in guard does; nothing is kept for that location then. A screen built
+// with its host as `parent` is styled once; one built without is restyled whole
+// when the host takes it in.
+using ScreenFactory = std::function<QWidget *(const QString &location, QWidget *parent)>;
 
 // Which screen of a host a location belongs to. Locations with the same key
 // share one screen; an empty key means the location is not this host's, and

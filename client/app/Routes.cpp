@@ -173,11 +173,11 @@ bool insideLayout(const std::optional<ResolvedRoute> &resolved)
     return !resolved || resolved->route->guard == Guard::SignedIn;
 }
 
-QWidget *build(ClientContext &context, const ResolvedRoute &resolved)
+QWidget *build(ClientContext &context, const ResolvedRoute &resolved, QWidget *parent)
 {
     if (resolved.route->make)
-        return resolved.route->make(context, resolved.match);
-    return new PlaceholderScreen(resolved.match.path);
+        return resolved.route->make(context, resolved.match, parent);
+    return new PlaceholderScreen(resolved.match.path, parent);
 }
 
 } // namespace
@@ -201,16 +201,16 @@ QString frameKeyOf(const QString &location)
     return insideLayout(resolveRoute(location)) ? QStringLiteral("#main-layout") : routeKeyOf(location);
 }
 
-QWidget *createScreen(ClientContext &context, const QString &location)
+QWidget *createScreen(ClientContext &context, const QString &location, QWidget *parent)
 {
     const auto resolved = resolveRoute(location);
     if (resolved && resolved->route->guard == Guard::Public)
-        return build(context, *resolved);
+        return build(context, *resolved, parent);
     if (!admitSignedIn(context))
         return nullptr;
     if (resolved && resolved->route->guard == Guard::SignIn)
-        return build(context, *resolved);
-    return new MainLayout(context, location);
+        return build(context, *resolved, parent);
+    return new MainLayout(context, location, parent);
 }
 
 QString contentKeyOf(const QString &location)
@@ -218,12 +218,12 @@ QString contentKeyOf(const QString &location)
     return insideLayout(resolveRoute(location)) ? routeKeyOf(location) : QString();
 }
 
-QWidget *createContent(ClientContext &context, const QString &location)
+QWidget *createContent(ClientContext &context, const QString &location, QWidget *parent)
 {
     const auto resolved = resolveRoute(location);
     if (!resolved)
-        return new NotFoundScreen(context, routePathOf(location));
-    return build(context, *resolved);
+        return new NotFoundScreen(context, routePathOf(location), parent);
+    return build(context, *resolved, parent);
 }
 
 } // namespace tamarel::app

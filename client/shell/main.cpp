@@ -1,3 +1,4 @@
+#include "app/AppStyle.h"
 #include "app/ClientShell.h"
 #include "app/MainWindow.h"
 #include "core/controls/WheelGuard.h"
@@ -77,11 +78,11 @@ QString launchLink(const QStringList &arguments, const QString &scheme)
     return {};
 }
 
-void applyTheme(QApplication &application)
+void applyTheme(app::AppStyle &appStyle)
 {
     const auto style = assets::AssetTable::embedded().read(core::themeStore().styleSheetPath());
     if (style.ok())
-        application.setStyleSheet(QString::fromUtf8(style.data));
+        appStyle.setSheet(QString::fromUtf8(style.data));
 }
 
 } // namespace
@@ -118,18 +119,21 @@ int main(int argc, char **argv)
                               QObject::tr("Tamarel could not start: %1").arg(context.error));
         return 1;
     }
-    application.setStyleSheet(context.styleSheet);
+    app::AppStyle appStyle(application);
+    appStyle.setSheet(context.styleSheet);
     core::installWheelGuard(application);
     QObject::connect(&core::themeStore(), &core::ThemeStore::changed, &application,
-                     [&application] { applyTheme(application); });
+                     [&appStyle] { applyTheme(appStyle); });
 
     core::KeychainSecretStore secrets(config.identifier);
     app::ClientShell client(config, core::FileStore::userStore(), secrets, serviceDir, std::move(localService));
     app::MainWindow &window = client.window();
 
     application.setErrorSink([&window](const QString &error) { window.errorBoundary().catchError(error); });
-    QObject::connect(&window, &app::MainWindow::routed,
-                     [](const QString &path) { trace(QStringLiteral("route ") + path); });
+    QObject::connect(&window, &app::MainWindow::routed, [&appStyle](const QString &path) {
+        appStyle.follow(path);
+        trace(QStringLiteral("route ") + path);
+    });
     QObject::connect(&deepLinks, &shell::DeepLinkHandler::navigate, &window,
                      [&window](const QString &path) { window.navigate(path); });
     QObject::connect(&instance, &shell::SingleInstance::activationRequested, &window, [&window] {

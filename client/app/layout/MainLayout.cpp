@@ -191,8 +191,9 @@ void MainLayout::buildFrame()
 
     ClientContext &context = m_context;
     m_content = new RouteHost(
-        m_location, [&context](const QString &location) { return createContent(context, location); }, contentKeyOf,
-        main);
+        m_location,
+        [&context](const QString &location, QWidget *parent) { return createContent(context, location, parent); },
+        contentKeyOf, main);
     m_content->setProperty("role", QStringLiteral("content"));
     column->addWidget(m_content, 1);
     row->addWidget(main, 1);

@@ -20,8 +20,8 @@ using kit::clearLayout;
 using kit::makeButton;
 using kit::makeLabel;
 
-InvitationScreen::InvitationScreen(app::ClientContext &context, const app::RouteMatch &match)
-    : InvitationScreen(context, match.location)
+InvitationScreen::InvitationScreen(app::ClientContext &context, const app::RouteMatch &match, QWidget *parent)
+    : InvitationScreen(context, match.location, parent)
 {
 }
 

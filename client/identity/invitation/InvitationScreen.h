@@ -18,7 +18,7 @@ class InvitationScreen : public QWidget {
     Q_OBJECT
 public:
     // The route table builds it from the matched location.
-    InvitationScreen(app::ClientContext &context, const app::RouteMatch &match);
+    InvitationScreen(app::ClientContext &context, const app::RouteMatch &match, QWidget *parent = nullptr);
     InvitationScreen(app::ClientContext &context, const QString &location, QWidget *parent = nullptr);
 
     InvitationModel &model() { return *m_model; }

@@ -26,8 +26,8 @@ using kit::makeLabel;
 using kit::makePlain;
 using kit::setButtonText;
 
-PasswordResetScreen::PasswordResetScreen(app::ClientContext &context, const app::RouteMatch &match)
-    : PasswordResetScreen(context, match.location)
+PasswordResetScreen::PasswordResetScreen(app::ClientContext &context, const app::RouteMatch &match, QWidget *parent)
+    : PasswordResetScreen(context, match.location, {}, parent)
 {
 }
 

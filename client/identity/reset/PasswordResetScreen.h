@@ -26,7 +26,7 @@ class PasswordResetScreen : public QWidget {
     Q_OBJECT
 public:
     // The route table builds it from the matched location.
-    PasswordResetScreen(app::ClientContext &context, const app::RouteMatch &match);
+    PasswordResetScreen(app::ClientContext &context, const app::RouteMatch &match, QWidget *parent = nullptr);
     PasswordResetScreen(app::ClientContext &context, const QString &location, Schedule schedule = {},
                         QWidget *parent = nullptr);
 

@@ -7,7 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace tamarel::identity {
@@ -47,6 +47,8 @@ BrandPanel::BrandPanel(QWidget *parent)
 {
     setProperty("role", QStringLiteral("brandPanel"));
     setAttribute(Qt::WA_StyledBackground, false);
+    // The backdrop covers every pixel, so nothing beneath it needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(56, 48, 56, 48);
     column->setSpacing(0);
@@ -85,48 +87,16 @@ BrandPanel::BrandPanel(QWidget *parent)
         makeLabel(QStringLiteral("Made for companies in the United Arab Emirates"), QStringLiteral("brandFoot"), this));
 }
 
+void BrandPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_backdrop.prepare(event->size(), devicePixelRatioF());
+}
+
 void BrandPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = rect();
-
-    QLinearGradient base(area.topLeft(), area.bottomRight());
-    base.setColorAt(0, QColor(0x16, 0x24, 0x4a));
-    base.setColorAt(1, QColor(0x0a, 0x0f, 0x1e));
-    painter.fillRect(area, base);
-
-    // Soft light from the mark's gold and teal, and a quiet grid of fine lines. A glow is
-    // clear beyond its radius, so only the square around its circle is filled.
-    auto glow = [&](QPointF centre, qreal radius, QColor colour) {
-        QRadialGradient light(centre, radius);
-        light.setColorAt(0, colour);
-        colour.setAlpha(0);
-        light.setColorAt(1, colour);
-        const QRectF lit = QRectF(centre - QPointF(radius, radius), QSizeF(radius, radius) * 2).intersected(area);
-        painter.fillRect(lit.toAlignedRect().intersected(rect()), light);
-    };
-    glow({area.width() * 0.9, area.height() * 0.05}, area.width() * 0.55, QColor(217, 150, 47, 34));
-    glow({area.width() * 0.05, area.height() * 1.0}, area.width() * 0.8, QColor(47, 184, 165, 40));
-
-    QList<QLineF> grid;
-    for (qreal x = 0; x < area.width(); x += 48)
-        grid.append(QLineF(x, 0, x, area.height()));
-    for (qreal y = 0; y < area.height(); y += 48)
-        grid.append(QLineF(0, y, area.width(), y));
-    painter.setPen(QPen(QColor(255, 255, 255, 10), 1));
-    painter.drawLines(grid);
-
-    // A gold arc sweeping behind the heading.
-    QPainterPath arc;
-    arc.moveTo(area.width() * 0.55, area.height() + 20);
-    arc.cubicTo(area.width() * 0.7, area.height() * 0.55, area.width() * 1.0, area.height() * 0.45, area.width() + 40,
-                area.height() * 0.2);
-    QLinearGradient gold(area.topLeft(), area.topRight());
-    gold.setColorAt(0, QColor(244, 199, 102, 0));
-    gold.setColorAt(1, QColor(244, 199, 102, 90));
-    painter.setPen(QPen(QBrush(gold), 2));
-    painter.drawPath(arc);
+    painter.drawImage(QPoint(0, 0), m_backdrop.image(size(), devicePixelRatioF()));
 }
 
 } // namespace tamarel::identity

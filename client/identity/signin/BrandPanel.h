@@ -1,5 +1,7 @@
 #pragma once
 
+#include "identity/signin/BrandBackdrop.h"
+
 #include <QWidget>
 
 namespace tamarel::identity {
@@ -12,7 +14,11 @@ public:
     explicit BrandPanel(QWidget *parent = nullptr);
 
 protected:
+    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    BrandBackdrop m_backdrop;
 };
 
 } // namespace tamarel::identity

@@ -29,8 +29,8 @@ using kit::makeLabel;
 using kit::makePlain;
 using kit::setButtonText;
 
-SignInScreen::SignInScreen(app::ClientContext &context, const app::RouteMatch &match)
-    : SignInScreen(context, match.location)
+SignInScreen::SignInScreen(app::ClientContext &context, const app::RouteMatch &match, QWidget *parent)
+    : SignInScreen(context, match.location, {}, parent)
 {
 }
 
@@ -91,8 +91,8 @@ SignInScreen::SignInScreen(app::ClientContext &context, const QString &location,
 
     m_steps = new QStackedWidget(form);
     m_steps->setProperty("role", QStringLiteral("plain"));
+    // The code step is built when a sign-in first asks for a code: most sign-ins never do.
     m_steps->addWidget(buildCredentials());
-    m_steps->addWidget(buildCode());
     formColumn->addWidget(m_steps);
 
     auto *centre = new QHBoxLayout;
@@ -188,6 +188,8 @@ QWidget *SignInScreen::buildCode()
 void SignInScreen::refresh()
 {
     const bool code = m_model->step() == SignInModel::Step::Code;
+    if (code && m_code == nullptr)
+        m_steps->addWidget(buildCode());
     QWidget *wanted = m_steps->widget(code ? 1 : 0);
     if (m_steps->currentWidget() != wanted) {
         m_steps->setCurrentWidget(wanted);
@@ -201,6 +203,8 @@ void SignInScreen::refresh()
     setButtonText(m_signIn, m_model->submitLabel());
     m_signIn->setEnabled(!m_model->busy());
 
+    if (m_code == nullptr)
+        return;
     m_codeSent->setText(m_model->codeSentText());
     if (m_code->text() != m_model->code())
         m_code->setText(m_model->code());

@@ -28,7 +28,7 @@ class SignInScreen : public QWidget {
     Q_OBJECT
 public:
     // The route table builds it from the matched location.
-    SignInScreen(app::ClientContext &context, const app::RouteMatch &match);
+    SignInScreen(app::ClientContext &context, const app::RouteMatch &match, QWidget *parent = nullptr);
     SignInScreen(app::ClientContext &context, const QString &location, Schedule schedule = {},
                  QWidget *parent = nullptr);
 
@@ -51,10 +51,10 @@ private:
     PasswordInput *m_password;
     QCheckBox *m_keep;
     QPushButton *m_signIn;
-    QLabel *m_codeSent;
-    CodeInput *m_code;
-    QPushButton *m_verify;
-    QPushButton *m_resend;
+    QLabel *m_codeSent = nullptr;
+    CodeInput *m_code = nullptr;
+    QPushButton *m_verify = nullptr;
+    QPushButton *m_resend = nullptr;
 };
 
 } // namespace tamarel::identity

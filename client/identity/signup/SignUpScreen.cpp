@@ -23,8 +23,8 @@ using kit::makeInput;
 using kit::makeLabel;
 using kit::setButtonText;
 
-SignUpScreen::SignUpScreen(app::ClientContext &context, const app::RouteMatch &match)
-    : SignUpScreen(context, match.location)
+SignUpScreen::SignUpScreen(app::ClientContext &context, const app::RouteMatch &match, QWidget *parent)
+    : SignUpScreen(context, match.location, {}, parent)
 {
 }
 

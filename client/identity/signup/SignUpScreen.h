@@ -23,7 +23,7 @@ class SignUpScreen : public QWidget {
     Q_OBJECT
 public:
     // The route table builds it from the matched location.
-    SignUpScreen(app::ClientContext &context, const app::RouteMatch &match);
+    SignUpScreen(app::ClientContext &context, const app::RouteMatch &match, QWidget *parent = nullptr);
     SignUpScreen(app::ClientContext &context, const QString &location, Schedule schedule = {},
                  QWidget *parent = nullptr);
 

@@ -19,16 +19,17 @@ using kit::makePlain;
 
 QPixmap productMark(int size)
 {
-    // The sign-in screen shows the mark twice; the 256 px image is decoded once.
+    // The sign-in screen shows the mark twice, at most 80 device pixels wide: the 128 px
+    // image is decoded once, and it is a quarter of the larger one's work.
     static const QImage source = [] {
-        const auto icon = assets::AssetTable::embedded().read(QStringLiteral("/icons/256x256.png"));
+        const auto icon = assets::AssetTable::embedded().read(QStringLiteral("/icons/128x128.png"));
         return icon.ok() ? assets::readPng(icon.data) : QImage();
     }();
     if (source.isNull())
         return {};
     const qreal ratio = 2.0;
-    QPixmap scaled = QPixmap::fromImage(
-        source.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap scaled =
+        QPixmap::fromImage(source.scaled(QSize(size, size) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     scaled.setDevicePixelRatio(ratio);
     return scaled;
 }

@@ -9,8 +9,15 @@ namespace tamarel::shell {
 
 ErrorBoundary::ErrorBoundary(QWidget *parent)
     : QStackedWidget(parent)
-    , m_panel(new QWidget(this))
 {
+}
+
+// Built on the first error only: its wrapped text costs the first screen a layout pass.
+QWidget *ErrorBoundary::panel()
+{
+    if (m_panel != nullptr)
+        return m_panel;
+    m_panel = new QWidget(this);
     auto *outer = new QVBoxLayout(m_panel);
     auto *card = new QFrame(m_panel);
     card->setProperty("role", QStringLiteral("card"));
@@ -36,6 +43,7 @@ ErrorBoundary::ErrorBoundary(QWidget *parent)
     outer->addStretch();
     addWidget(m_panel);
     connect(button, &QPushButton::clicked, this, &ErrorBoundary::recoverRequested);
+    return m_panel;
 }
 
 void ErrorBoundary::setContent(QWidget *content)
@@ -51,14 +59,14 @@ void ErrorBoundary::setContent(QWidget *content)
 
 bool ErrorBoundary::hasError() const
 {
-    return currentWidget() == m_panel;
+    return m_panel != nullptr && currentWidget() == m_panel;
 }
 
 void ErrorBoundary::catchError(const QString &error)
 {
     std::fprintf(stderr, "[ErrorBoundary] Caught error: %s\n", qPrintable(error));
     std::fflush(stderr);
-    setCurrentWidget(m_panel);
+    setCurrentWidget(panel());
 }
 
 } // namespace tamarel::shell

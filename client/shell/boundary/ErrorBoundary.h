@@ -21,7 +21,9 @@ Q_SIGNALS:
     void recoverRequested();
 
 private:
-    QWidget *m_panel;
+    QWidget *panel();
+
+    QWidget *m_panel = nullptr;
     QWidget *m_content = nullptr;
 };
 

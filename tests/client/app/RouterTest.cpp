@@ -51,9 +51,9 @@ TEST(RouteHost, ShowsLoadingUntilTheScreenIsBuiltAndBuildsEachScreenOnce)
 {
     Router router(QStringLiteral("/Home"));
     int built = 0;
-    RouteHost host(router, [&built](const QString &location) {
+    RouteHost host(router, [&built](const QString &location, QWidget *parent) {
         ++built;
-        return new QLabel(location);
+        return new QLabel(location, parent);
     });
     ASSERT_EQ(host.currentScreen(), nullptr);
     auto *loading = qobject_cast<QLabel *>(host.currentWidget());
@@ -61,6 +61,7 @@ TEST(RouteHost, ShowsLoadingUntilTheScreenIsBuiltAndBuildsEachScreenOnce)
     EXPECT_EQ(loading->text(), QStringLiteral("Loading…"));
 
     QTRY_VERIFY(host.currentScreen() != nullptr);
+    EXPECT_EQ(host.currentScreen()->parentWidget(), &host); // built in place, styled once
     router.navigate(QStringLiteral("/sales/invoices"));
     QTRY_VERIFY(host.currentScreen() != nullptr);
     router.navigate(QStringLiteral("/HOME")); // same route, any case: the screen is kept
@@ -72,9 +73,9 @@ TEST(RouteHost, DropsABuildForAPathAlreadyLeft)
 {
     Router router(QStringLiteral("/Home"));
     QStringList built;
-    RouteHost host(router, [&built](const QString &location) {
+    RouteHost host(router, [&built](const QString &location, QWidget *parent) {
         built << location;
-        return new QLabel(location);
+        return new QLabel(location, parent);
     });
     router.navigate(QStringLiteral("/Items")); // before "/Home" was built
     QTRY_VERIFY(host.currentScreen() != nullptr);
@@ -96,11 +97,12 @@ TEST(MainWindow, AScreenThatFailsToBuildIsCaughtAndBackToDashboardReloadsHome)
 {
     auto *app = qobject_cast<tamarel::shell::ShellApplication *>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
-    tamarel::app::MainWindow window(tamarel::shell::AppConfig::builtIn(), [](const QString &location) -> QWidget * {
-        if (location.startsWith(QStringLiteral("/Broken")))
-            throw std::runtime_error("cannot build");
-        return new QLabel(location);
-    });
+    tamarel::app::MainWindow window(tamarel::shell::AppConfig::builtIn(),
+                                    [](const QString &location, QWidget *parent) -> QWidget * {
+                                        if (location.startsWith(QStringLiteral("/Broken")))
+                                            throw std::runtime_error("cannot build");
+                                        return new QLabel(location, parent);
+                                    });
     app->setErrorSink([&window](const QString &error) { window.errorBoundary().catchError(error); });
     window.reload(QStringLiteral("/"));
     EXPECT_EQ(window.objectName(), QStringLiteral("main"));
@@ -124,8 +126,9 @@ namespace {
 
 TEST(MainWindow, BringToFrontUnminimisesAndShows)
 {
-    tamarel::app::MainWindow window(tamarel::shell::AppConfig::builtIn(),
-                                    [](const QString &location) { return new QLabel(location); });
+    tamarel::app::MainWindow window(tamarel::shell::AppConfig::builtIn(), [](const QString &location, QWidget *parent) {
+        return new QLabel(location, parent);
+    });
     window.showMinimized();
     window.bringToFront();
     EXPECT_TRUE(window.isVisible());

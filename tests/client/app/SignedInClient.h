@@ -23,8 +23,9 @@ class SignedInClient {
 public:
     explicit SignedInClient(const QUrl &serviceUrl)
         : service(auth, serviceUrl)
-        , window(tamarel::shell::AppConfig::builtIn(),
-                 [this](const QString &location) { return tamarel::app::createScreen(*context, location); })
+        , window(tamarel::shell::AppConfig::builtIn(), [this](const QString &location, QWidget *parent) {
+            return tamarel::app::createScreen(*context, location, parent);
+        })
     {
         context = std::make_unique<tamarel::app::ClientContext>(tamarel::app::ClientContext{
             tamarel::shell::AppConfig::builtIn(), persistent, auth, service, permissions, window});

@@ -65,7 +65,9 @@ TEST_F(RoleChangeSidebar, AGrantSavedByTheOwnerShowsInTheMembersOpenSidebar)
     m_auth.setActiveOrg(active);
 
     std::unique_ptr<app::ClientContext> window;
-    app::MainWindow frame(m_config, [&](const QString &location) { return app::createScreen(*window, location); });
+    app::MainWindow frame(m_config, [&](const QString &location, QWidget *parent) {
+        return app::createScreen(*window, location, parent);
+    });
     window = std::make_unique<app::ClientContext>(
         app::ClientContext{m_config, m_persistent, m_auth, m_service, m_permissions, frame});
     frame.resize(1280, 800);
