@@ -1,5 +1,6 @@
 #include "app/AppStyle.h"
 
+#include "app/MainWindow.h"
 #include "app/Routes.h"
 #include "core/theme/StyleSheetSubset.h"
 
@@ -52,6 +53,11 @@ void AppStyle::follow(const QString &location)
         return;
     m_whole = true;
     apply();
+}
+
+void AppStyle::track(MainWindow &window)
+{
+    QObject::connect(&window, &MainWindow::routed, &window, [this](const QString &location) { follow(location); });
 }
 
 void AppStyle::apply()

@@ -7,6 +7,8 @@ class QApplication;
 
 namespace tamarel::app {
 
+class MainWindow;
+
 // The roles ("role" properties) that the entry screens (sign-in, sign-up, password
 // reset, invitation) and the window's own chrome (loading text, error panel, toasts,
 // update banner and prompt) give their widgets.
@@ -28,6 +30,8 @@ public:
     void setSheet(const QString &sheet);
     // Called with every location the window routes to.
     void follow(const QString &location);
+    // Follows every location `window` routes to.
+    void track(MainWindow &window);
     bool isWhole() const { return m_whole; }
 
 private:

@@ -130,10 +130,9 @@ int main(int argc, char **argv)
     app::MainWindow &window = client.window();
 
     application.setErrorSink([&window](const QString &error) { window.errorBoundary().catchError(error); });
-    QObject::connect(&window, &app::MainWindow::routed, [&appStyle](const QString &path) {
-        appStyle.follow(path);
-        trace(QStringLiteral("route ") + path);
-    });
+    appStyle.track(window);
+    QObject::connect(&window, &app::MainWindow::routed,
+                     [](const QString &path) { trace(QStringLiteral("route ") + path); });
     QObject::connect(&deepLinks, &shell::DeepLinkHandler::navigate, &window,
                      [&window](const QString &path) { window.navigate(path); });
     QObject::connect(&instance, &shell::SingleInstance::activationRequested, &window, [&window] {

@@ -26,10 +26,13 @@ protected:
 
 TEST_F(AccountJourney, SignUpInviteJoinChangeRoleSwitchAndSignOut)
 {
-    // Amira signs up, signs in with her e-mailed code and sets up her company.
+    // Amira signs up, signs in with her e-mailed code and sets up her company. The entry
+    // screens carry the entry style rules; the signed-in frame comes with the whole sheet.
     signUp(QStringLiteral("amira"), QStringLiteral("amira@desertrose.ae"));
+    EXPECT_FALSE(style().isWhole());
     signIn(QStringLiteral("amira"), QStringLiteral("amira@desertrose.ae"));
     waitForText(QStringLiteral("No Organization Yet"));
+    EXPECT_TRUE(style().isWhole());
     click(QStringLiteral("Set up a new organization"));
     createOrganization(QStringLiteral("Desert Rose Trading"));
     const QString desertRose = activeOrgId();

@@ -1,5 +1,7 @@
 #include "WindowJourney.h"
 
+#include "shell/assets/AssetTable.h"
+
 #include "core/controls/AppDatePicker.h"
 #include "core/controls/CustomSelect.h"
 #include "core/notify/ToastHost.h"
@@ -46,7 +48,14 @@ WindowJourney::WindowJourney(bool oneTimeCodes, QSize windowSize)
 void WindowJourney::SetUp()
 {
     ASSERT_TRUE(m_live.url().isValid()) << "tamarel-server did not start";
+    // The window is styled as the product styles it: the entry rules first, the whole
+    // light sheet from the first screen past them.
+    const auto sheet = assets::AssetTable::embedded().read(QStringLiteral("/styles/light.qss"));
+    ASSERT_TRUE(sheet.ok());
+    m_style = std::make_unique<app::AppStyle>(*qApp);
+    m_style->setSheet(QString::fromUtf8(sheet.data));
     m_shell = std::make_unique<app::ClientShell>(m_config, m_persistent, m_secrets, m_home.filePath("service"));
+    m_style->track(m_shell->window());
     m_shell->window().resize(m_windowSize);
     m_shell->window().show();
     // Typed keys and shortcuts reach an active window only, as on a desktop.

@@ -6,6 +6,7 @@
 // what the window shows, never for time.
 
 #include "WindowDriver.h"
+#include "app/AppStyle.h"
 #include "app/ClientShell.h"
 #include "core/service/ServiceReply.h"
 #include "core/session/SecretStore.h"
@@ -33,6 +34,8 @@ protected:
     void SetUp() override;
 
     app::ClientShell &shell() { return *m_shell; }
+    // The application's style sheet, switched as the product switches it.
+    app::AppStyle &style() { return *m_style; }
     app::MainWindow &window();
     QString path();
     void navigate(const QString &path);
@@ -95,6 +98,7 @@ private:
     QTemporaryDir m_home;
     core::FileStore m_persistent{m_home.filePath(QStringLiteral("storage.json"))};
     core::MemorySecretStore m_secrets;
+    std::unique_ptr<app::AppStyle> m_style;
     std::unique_ptr<app::ClientShell> m_shell;
 };
 
