@@ -10,9 +10,12 @@
 # each case a pause lets what it leaves behind settle before the next start: the window
 # system tears down a window, and the client's embedded service ends after the client.
 #   bash bench/start/run-start.sh [rounds] [build folder]
+# The client's ratio to the window is given twice: of the two medians, and as the median
+# of each round's own ratio, which pairs starts made moments apart and so varies less
+# from run to run on a shared machine.
 # Runs under xvfb-run when there is no display.
 set -euo pipefail
-rounds=${1:-15}
+rounds=${1:-31}
 build=$(cd "${2:-$(dirname "$0")/../../build}" && pwd)
 if [[ -z "${DISPLAY:-}" && "${QT_QPA_PLATFORM:-}" != offscreen ]]; then
   exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$rounds" "$build"
@@ -56,5 +59,7 @@ answers_ms=$(cut -d' ' -f1 "$work/answers.txt" | median)
 echo "medians of $rounds rounds"
 echo "service: listening after $service_ms ms, idle at $service_mib MiB"
 echo "window:  minimal Qt Widgets window drawn after $window_ms ms"
-echo "client:  first screen drawn after $client_ms ms ($(awk -v c="$client_ms" -v w="$window_ms" 'BEGIN {printf "%.2f", c / w}') x the window)"
+round_ratio=$(paste -d' ' <(cut -d' ' -f1 "$work/window.txt") <(cut -d' ' -f1 "$work/client.txt") |
+  awk '{printf "%.4f\n", $2 / $1}' | median)
+echo "client:  first screen drawn after $client_ms ms ($(awk -v c="$client_ms" -v w="$window_ms" 'BEGIN {printf "%.2f", c / w}') x the window; median of the rounds' own ratios $(printf "%.2f" "$round_ratio") x)"
 echo "client:  embedded service answers after $answers_ms ms"
