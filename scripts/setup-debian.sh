@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang clang-format git
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-svg-dev qt6-pdf-dev qt6-charts-dev
   libqt6sql6-sqlite libqt6sql6-psql qtkeychain-qt6-dev libgl-dev
-  libboost-dev libssl-dev libbrotli-dev libsodium-dev libphonenumber-dev libicu-dev
+  libboost-dev libssl-dev libbrotli-dev libsodium-dev libphonenumber-dev libicu-dev libfontconfig-dev
   libxlsxwriter-dev libgumbo-dev libcurl4-openssl-dev libsqlite3-dev libpq-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   postgresql minisign xvfb xauth wrk dbus gnome-keyring at-spi2-core poppler-utils imagemagick

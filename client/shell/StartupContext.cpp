@@ -31,9 +31,8 @@ StartupContext StartupContext::build(const AppConfig &config, const QString &pal
             // window system is sent every image the icon holds.
             if (!path.endsWith(QStringLiteral(".png")) || path.contains(QStringLiteral("@2x")))
                 continue;
-            const auto icon = table.read(path);
-            if (icon.ok())
-                icons->images << assets::readPng(icon.data);
+            if (const QImage icon = assets::pngAsset(path); !icon.isNull())
+                icons->images << icon;
         }
     }));
     context.m_thread->setStackSize(8u * 1024u * 1024u);

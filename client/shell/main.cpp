@@ -11,6 +11,7 @@
 #include "shell/boundary/ErrorBoundary.h"
 #include "shell/config/AppConfig.h"
 #include "shell/deeplink/DeepLink.h"
+#include "shell/fonts/FontSetupAhead.h"
 #include "shell/instance/SingleInstance.h"
 #include "shell/process/ProcessControl.h"
 #include "shell/update/UpdateChecks.h"
@@ -89,6 +90,7 @@ void applyTheme(app::AppStyle &appStyle)
 
 int main(int argc, char **argv)
 {
+    const shell::FontSetupAhead fonts;
     shell::ShellApplication application(argc, argv);
     const shell::AppConfig &config = shell::AppConfig::builtIn();
     QApplication::setApplicationName(config.productName);

@@ -1,7 +1,6 @@
 #include "identity/widgets/AuthPage.h"
 
 #include "kit/widgets/Controls.h"
-#include "shell/assets/AssetTable.h"
 #include "shell/assets/PngImage.h"
 
 #include <QFrame>
@@ -20,11 +19,8 @@ using kit::makePlain;
 QPixmap productMark(int size)
 {
     // The sign-in screen shows the mark twice, at most 80 device pixels wide: the 128 px
-    // image is decoded once, and it is a quarter of the larger one's work.
-    static const QImage source = [] {
-        const auto icon = assets::AssetTable::embedded().read(QStringLiteral("/icons/128x128.png"));
-        return icon.ok() ? assets::readPng(icon.data) : QImage();
-    }();
+    // image, which the start-up thread has usually read already with the window icons.
+    const QImage source = assets::pngAsset(QStringLiteral("/icons/128x128.png"));
     if (source.isNull())
         return {};
     const qreal ratio = 2.0;

@@ -10,4 +10,8 @@ namespace tamarel::assets {
 // at start that costs more than the reading. A null image when the bytes are no PNG.
 QImage readPng(const QByteArray &bytes);
 
+// The interface file at `path` read as a PNG image, once per process: the start-up
+// thread reads the icons, and a screen showing one of them takes it from there.
+QImage pngAsset(const QString &path);
+
 } // namespace tamarel::assets
