@@ -21,10 +21,11 @@ const QSet<QString> &entryScreenRoles()
         QStringLiteral("inset"), QStringLiteral("muted"), QStringLiteral("notice"), QStringLiteral("orgBadge"),
         QStringLiteral("pageScroll"), QStringLiteral("passwordField"), QStringLiteral("plain"),
         QStringLiteral("primary"), QStringLiteral("rule"), QStringLiteral("successMark"), QStringLiteral("textLink"),
-        // The window's chrome, over any screen.
-        QStringLiteral("banner"), QStringLiteral("card"), QStringLiteral("icon"), QStringLiteral("link"),
-        QStringLiteral("notesBox"), QStringLiteral("title"), QStringLiteral("toast"), QStringLiteral("toastClose"),
-        QStringLiteral("toastLabel"), QStringLiteral("toastMessage")};
+        // The window's chrome, over any screen: the unsaved-changes prompt among it.
+        QStringLiteral("backdrop"), QStringLiteral("danger"), QStringLiteral("dialog"), QStringLiteral("dialogMessage"),
+        QStringLiteral("dialogTitle"), QStringLiteral("banner"), QStringLiteral("card"), QStringLiteral("icon"),
+        QStringLiteral("link"), QStringLiteral("notesBox"), QStringLiteral("title"), QStringLiteral("toast"),
+        QStringLiteral("toastClose"), QStringLiteral("toastLabel"), QStringLiteral("toastMessage")};
     return roles;
 }
 
