@@ -12,10 +12,21 @@ namespace tamarel::server::search {
 
 namespace {
 
+// A field's text; a dotted path reads inside nested objects ("billTo.name").
+QString textAt(const QJsonObject &record, const std::string &path)
+{
+    const QStringList names = qs(path).split(u'.');
+    QJsonObject object = record;
+    for (qsizetype i = 0; i + 1 < names.size(); ++i) {
+        object = object.value(names[i]).toObject();
+    }
+    return object.value(names.last()).toString().trimmed();
+}
+
 QString firstPresent(const QJsonObject &record, const std::vector<std::string> &fields)
 {
     for (const auto &field : fields) {
-        const auto text = record.value(qs(field)).toString().trimmed();
+        const auto text = textAt(record, field);
         if (!text.isEmpty()) {
             return text;
         }
@@ -27,7 +38,7 @@ QString joinedPresent(const QJsonObject &record, const std::vector<std::string> 
 {
     QStringList parts;
     for (const auto &field : fields) {
-        const auto text = record.value(qs(field)).toString().trimmed();
+        const auto text = textAt(record, field);
         if (!text.isEmpty()) {
             parts << text;
         }
@@ -44,9 +55,9 @@ void searchKind(store::Session &session, const SearchKind &kind, const Membershi
     std::string sql = "SELECT id, body FROM documents WHERE org_id = ? AND kind = ? AND (";
     std::vector<store::Value> params{member.orgId, kind.kind};
     for (std::size_t i = 0; i < kind.matchFields.size(); ++i) {
-        sql += (i == 0 ? "" : " OR ") + std::string("LOWER(") + std::string(session.jsonFieldExpression()) +
+        sql += (i == 0 ? "" : " OR ") + std::string("LOWER(") + std::string(session.jsonNestedFieldExpression()) +
                ") LIKE ? ESCAPE '\\'";
-        params.emplace_back(session.jsonFieldPath(kind.matchFields[i]));
+        params.emplace_back(session.jsonNestedFieldPath(kind.matchFields[i]));
         params.emplace_back(pattern);
     }
     sql += ")";

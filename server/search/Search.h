@@ -12,9 +12,10 @@ namespace tamarel::server::search {
 
 // A kind of business record the global search looks through.
 struct SearchKind {
-    std::string type;                        // result `type`, e.g. "customer"
-    std::string kind;                        // documents.kind
-    std::string module;                      // permission module
+    std::string type;   // result `type`, e.g. "customer"
+    std::string kind;   // documents.kind
+    std::string module; // permission module
+    // Fields are named by their path in the record, dotted inside nested objects.
     std::vector<std::string> titleFields;    // first present one is the title
     std::vector<std::string> subtitleFields; // present ones joined with " · "
     std::vector<std::string> matchFields;    // fields the text is looked for in

@@ -48,6 +48,32 @@ std::string Session::jsonFieldPath(std::string_view field) const
     return "$.\"" + std::string(field) + "\"";
 }
 
+std::string_view Session::jsonNestedFieldExpression() const
+{
+    return dialect() == Dialect::Postgres ? "(body #>> CAST(? AS text[]))" : "CAST(json_extract(body, ?) AS TEXT)";
+}
+
+std::string Session::jsonNestedFieldPath(std::string_view dottedPath) const
+{
+    // Each name is quoted, as a PostgreSQL array element and as an SQLite path step.
+    const bool postgres = dialect() == Dialect::Postgres;
+    std::string path = postgres ? "{" : "$";
+    std::size_t start = 0;
+    while (start <= dottedPath.size()) {
+        const auto end = std::min(dottedPath.find('.', start), dottedPath.size());
+        std::string name;
+        for (const char c : dottedPath.substr(start, end - start)) {
+            if (c == '"' || c == '\\') {
+                name += '\\';
+            }
+            name += c;
+        }
+        path += postgres ? (start == 0 ? "\"" : ",\"") + name + "\"" : ".\"" + name + "\"";
+        start = end + 1;
+    }
+    return postgres ? path + "}" : path;
+}
+
 bool isPostgresLocation(std::string_view location)
 {
     return location.starts_with("postgresql://") || location.starts_with("postgres://");

@@ -68,6 +68,9 @@ public:
     // an SQL expression taking the field's path as the next `?` and the path to bind.
     std::string_view jsonFieldExpression() const;
     std::string jsonFieldPath(std::string_view field) const;
+    // The same for a field inside nested objects, its path written with dots ("billTo.name").
+    std::string_view jsonNestedFieldExpression() const;
+    std::string jsonNestedFieldPath(std::string_view dottedPath) const;
 
 protected:
     struct Result {

@@ -38,6 +38,32 @@ TEST_P(SearchKinds, AnInvoiceIsFoundByItsNumberAndAnItemByItsNameOrCode)
     EXPECT_EQ(found[0].toObject().value("id").toString().toStdString(), invoice.data("_id"));
 }
 
+// An invoice is found by the name it is billed to, which its line of results shows; the
+// typed text stays literal inside the bill-to block as anywhere else.
+TEST_P(SearchKinds, AnInvoiceIsFoundByTheNameItIsBilledTo)
+{
+    const auto customer = addCustomer({{"customerDisplayName", "Noura Al Hashimi"}});
+    const auto billed = createInvoice({productLine("1", "100", "0", "fixed", 5)}, "unpaid",
+                                      {{"customerId", QString::fromStdString(customer)}});
+    const auto walkIn = createInvoice({productLine("1", "50", "0", "fixed", 5)}, "unpaid",
+                                      {{"billTo", QJsonObject{{"name", "Walk-in 100%_off"}}}});
+    ASSERT_EQ(billed.status, 201) << billed.body;
+    ASSERT_EQ(walkIn.status, 201) << walkIn.body;
+
+    std::map<std::string, QJsonObject> found;
+    for (const auto &result : in("GET", "/api/search?q=hashimi").json.value("results").toArray())
+        found[result.toObject().value("type").toString().toStdString()] = result.toObject();
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found["invoice"].value("id").toString().toStdString(), billed.data("_id"));
+    EXPECT_TRUE(found["invoice"].value("subtitle").toString().startsWith("Noura Al Hashimi · unpaid"))
+        << found["invoice"].value("subtitle").toString().toStdString();
+
+    const auto literal = in("GET", "/api/search?q=100%25_off").json.value("results").toArray();
+    ASSERT_EQ(literal.size(), 1);
+    EXPECT_EQ(literal[0].toObject().value("id").toString().toStdString(), walkIn.data("_id"));
+    EXPECT_TRUE(in("GET", "/api/search?q=100%25_of_").json.value("results").toArray().isEmpty());
+}
+
 // The client opens a found record by the id the search gives: it must be the
 // one the record's own read answers to.
 TEST_P(SearchKinds, AFoundCustomerAndItemOpenByTheirIds)
