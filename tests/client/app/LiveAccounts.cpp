@@ -1,5 +1,7 @@
 #include "LiveAccounts.h"
 
+#include "support/ServiceCall.h"
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -37,21 +39,7 @@ core::ServiceReply LiveAccounts::call(const QJsonObject &session, const QByteArr
     const auto scope = orgId.isEmpty() ? core::ServiceClient::Scope::Account : core::ServiceClient::Scope::Organization;
     if (!orgId.isEmpty())
         m_auth.setActiveOrg(QJsonObject{{"_id", orgId}});
-    core::ServiceReply out;
-    bool done = false;
-    QObject holder;
-    const auto take = [&](const core::ServiceReply &reply) {
-        out = reply;
-        done = true;
-    };
-    if (method == "GET")
-        m_service.get(path, &holder, take, scope);
-    else if (method == "PATCH")
-        m_service.patch(path, body, &holder, take, scope);
-    else
-        m_service.post(path, body, &holder, take, scope);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000)) << method.constData() << ' ' << path.toStdString();
-    return out;
+    return test::awaitCall(m_service, method, path, body, scope);
 }
 
 QJsonObject LiveAccounts::refreshed(const QJsonObject &session)

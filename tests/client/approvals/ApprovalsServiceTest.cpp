@@ -2,6 +2,7 @@
 // sets "invoices over AED 50,000 need a director", a seller's large invoice
 // waits, and the director approves it from the list, which gives it its number.
 #include "OrganizationFixture.h"
+#include "support/ServiceCall.h"
 
 #include "approvals/ApprovalDecisionDialog.h"
 #include "approvals/ApprovalsModel.h"
@@ -45,19 +46,7 @@ protected:
     core::ServiceReply send(const QByteArray &method, const QString &path, const QJsonObject &body = {},
                             core::ServiceClient::Scope scope = kAccount)
     {
-        core::ServiceReply out;
-        bool done = false;
-        QObject holder;
-        auto take = [&](const core::ServiceReply &reply) {
-            out = reply;
-            done = true;
-        };
-        if (method == "PATCH")
-            m_service.patch(path, body, &holder, take, scope);
-        else
-            m_service.post(path, body, &holder, take, scope);
-        EXPECT_TRUE(waitUntil([&] { return done; }));
-        return out;
+        return test::awaitCall(m_service, method == "PATCH" ? "PATCH" : "POST", path, body, scope);
     }
 
     // The owner loads the settings screen's record for the approvals tab.

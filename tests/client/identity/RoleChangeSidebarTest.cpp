@@ -7,6 +7,7 @@
 #include "app/layout/MainLayout.h"
 #include "app/sidebar/Sidebar.h"
 #include "core/realtime/RealtimeSubscription.h"
+#include "support/ServiceCall.h"
 
 #include <QJsonArray>
 #include <QWebSocket>
@@ -21,19 +22,8 @@ class RoleChangeSidebar : public OrganizationTest {
 protected:
     core::ServiceReply send(core::ServiceClient &service, const QString &path, const QJsonObject &body)
     {
-        core::ServiceReply out;
-        bool done = false;
-        QObject holder;
-        const auto take = [&](const core::ServiceReply &reply) {
-            out = reply;
-            done = true;
-        };
-        if (path.endsWith(QStringLiteral("/accept")) || path.endsWith(QStringLiteral("/invite")))
-            service.post(path, body, &holder, take, kAccount);
-        else
-            service.patch(path, body, &holder, take, kAccount);
-        EXPECT_TRUE(waitUntil([&] { return done; }));
-        return out;
+        const bool post = path.endsWith(QStringLiteral("/accept")) || path.endsWith(QStringLiteral("/invite"));
+        return test::awaitCall(service, post ? "POST" : "PATCH", path, body, kAccount);
     }
 };
 

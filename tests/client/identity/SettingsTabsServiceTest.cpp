@@ -1,6 +1,7 @@
 // The permissions, numbering and backups tabs against a live service: what the
 // owner edits is what the service keeps and applies.
 #include "OrganizationFixture.h"
+#include "support/ServiceCall.h"
 
 #include "identity/settings/BackupsTabModel.h"
 #include "identity/settings/NumberingTabModel.h"
@@ -39,18 +40,9 @@ protected:
     }
     QJsonObject record()
     {
-        core::ServiceReply out;
-        bool done = false;
-        QObject holder;
-        m_service.get(
-            QStringLiteral("/api/organizations/") + orgId(), &holder,
-            [&](const core::ServiceReply &reply) {
-                out = reply;
-                done = true;
-            },
-            kAccount);
-        EXPECT_TRUE(waitUntil([&] { return done; }));
-        return out.data().toObject();
+        return test::awaitCall(m_service, "GET", QStringLiteral("/api/organizations/") + orgId(), {}, kAccount)
+            .data()
+            .toObject();
     }
 
     std::unique_ptr<OrganizationSettingsModel> m_settings;

@@ -1,4 +1,5 @@
 #include "OrganizationFixture.h"
+#include "support/ServiceCall.h"
 
 #include "identity/organizations/CreateOrganizationModel.h"
 
@@ -20,19 +21,5 @@ void OrganizationTest::SetUp()
 
 core::ServiceReply OrganizationTest::call(const QByteArray &method, const QString &path, const QJsonObject &body)
 {
-    core::ServiceReply out;
-    bool done = false;
-    QObject context;
-    auto take = [&](const core::ServiceReply &reply) {
-        out = reply;
-        done = true;
-    };
-    if (method == "GET")
-        m_service.get(path, &context, take);
-    else if (method == "POST")
-        m_service.post(path, body, &context, take);
-    else
-        m_service.put(path, body, &context, take);
-    EXPECT_TRUE(waitUntil([&] { return done; }));
-    return out;
+    return test::awaitCall(m_service, method, path, body);
 }

@@ -1,6 +1,7 @@
 // The permission cache against the real service: what a member may do comes from
 // the organization's own role settings, and never from another user's records.
 #include "OrganizationFixture.h"
+#include "support/ServiceCall.h"
 
 #include "core/permissions/PermissionCache.h"
 #include "core/permissions/Permissions.h"
@@ -49,19 +50,8 @@ protected:
 
     ServiceReply send(const QByteArray &method, const QString &path, const QJsonObject &body = {})
     {
-        ServiceReply out;
-        bool done = false;
-        QObject holder;
-        auto take = [&](const ServiceReply &reply) {
-            out = reply;
-            done = true;
-        };
-        if (method == "PATCH")
-            m_service.patch(path, body, &holder, take, ServiceClient::Scope::Account);
-        else
-            m_service.post(path, body, &holder, take, ServiceClient::Scope::Account);
-        EXPECT_TRUE(waitUntil([&] { return done; }));
-        return out;
+        return test::awaitCall(m_service, method == "PATCH" ? "PATCH" : "POST", path, body,
+                               ServiceClient::Scope::Account);
     }
 
     QJsonObject m_org;
