@@ -247,7 +247,7 @@ StockSummary stockSummary(store::Session &session, const std::string &orgId)
     } else {
         for (const auto name : kSummaryFields) {
             sql += ", ";
-            sql += session.jsonFieldExpression();
+            sql += session.jsonFieldExpression(name);
             params.emplace_back(session.jsonFieldPath(name));
         }
     }

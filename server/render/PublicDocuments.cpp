@@ -32,7 +32,7 @@ std::optional<Shared> findShared(store::Session &session, const PublicKind &kind
         return std::nullopt;
     }
     const auto rows = session.query("SELECT org_id, body FROM documents WHERE kind = ? AND " +
-                                        std::string(session.jsonFieldExpression()) + " = ?",
+                                        std::string(session.jsonFieldExpression("publicToken")) + " = ?",
                                     {kind.printed.kind, session.jsonFieldPath("publicToken"), token});
     if (rows.size() != 1) {
         return std::nullopt;
@@ -158,8 +158,8 @@ net::Handler publicPdf(const PublicKind &kind)
             key = documentKey(kind.printed.kind, shared.orgId, shared.record);
             return kind.printed.printJob(session, shared.orgId, shared.record);
         });
-        auto response = pdfResponse(printedPdf(key, job), kind.printed.filePrefix,
-                                    job.document.number, Disposition::Inline);
+        auto response =
+            pdfResponse(printedPdf(key, job), kind.printed.filePrefix, job.document.number, Disposition::Inline);
         // Only the portal page of this service may frame it.
         response.headers.emplace_back("Content-Security-Policy", "frame-ancestors 'self'");
         response.headers.emplace_back("X-Frame-Options", "SAMEORIGIN");

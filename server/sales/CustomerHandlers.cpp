@@ -32,11 +32,11 @@ net::HttpResponse customerCreditStatus(net::Context &context)
                            orgs::RecordOwnership{context.user().userId, document->owner.value_or("")});
         // Each invoice in the base currency at the rate it was booked at.
         const auto base = finance::baseCurrency(session, context.orgId());
-        const auto rows =
-            session.query("SELECT a.balance_due_fils, a.currency, " + std::string(session.jsonFieldExpression()) +
-                              " FROM invoice_amounts a JOIN documents d ON d.id = a.invoice_id "
-                              "WHERE a.org_id = ? AND a.customer_id = ? AND a.in_receivables = 1",
-                          {session.jsonFieldPath("exchangeRate"), context.orgId(), document->id});
+        const auto rows = session.query("SELECT a.balance_due_fils, a.currency, " +
+                                            std::string(session.jsonFieldExpression("exchangeRate")) +
+                                            " FROM invoice_amounts a JOIN documents d ON d.id = a.invoice_id "
+                                            "WHERE a.org_id = ? AND a.customer_id = ? AND a.in_receivables = 1",
+                                        {session.jsonFieldPath("exchangeRate"), context.orgId(), document->id});
         for (const auto &row : rows) {
             const bool inBase = row.text(1).empty() || row.text(1) == base;
             const auto rate = inBase ? money::readDecimal(std::string_view("1"), money::kExchangeRateScale)

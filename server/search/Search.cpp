@@ -55,9 +55,9 @@ void searchKind(store::Session &session, const SearchKind &kind, const Membershi
     std::string sql = "SELECT id, body FROM documents WHERE org_id = ? AND kind = ? AND (";
     std::vector<store::Value> params{member.orgId, kind.kind};
     for (std::size_t i = 0; i < kind.matchFields.size(); ++i) {
-        sql += (i == 0 ? "" : " OR ") + std::string("LOWER(") + std::string(session.jsonNestedFieldExpression()) +
-               ") LIKE ? ESCAPE '\\'";
-        params.emplace_back(session.jsonNestedFieldPath(kind.matchFields[i]));
+        sql += (i == 0 ? "" : " OR ") + std::string("LOWER(") +
+               std::string(session.jsonFieldExpression(kind.matchFields[i])) + ") LIKE ? ESCAPE '\\'";
+        params.emplace_back(session.jsonFieldPath(kind.matchFields[i]));
         params.emplace_back(pattern);
     }
     sql += ")";

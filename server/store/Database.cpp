@@ -35,34 +35,27 @@ std::int64_t Row::integer(std::size_t column) const
     return value;
 }
 
-std::string_view Session::jsonFieldExpression() const
+std::string_view Session::jsonFieldExpression(std::string_view field) const
 {
-    return dialect() == Dialect::Postgres ? "(body ->> ?)" : "CAST(json_extract(body, ?) AS TEXT)";
+    if (dialect() == Dialect::Postgres) {
+        return field.find('.') == std::string_view::npos ? "(body ->> ?)" : "(body #>> CAST(? AS text[]))";
+    }
+    return "CAST(json_extract(body, ?) AS TEXT)";
 }
 
 std::string Session::jsonFieldPath(std::string_view field) const
 {
-    if (dialect() == Dialect::Postgres) {
+    const bool postgres = dialect() == Dialect::Postgres;
+    if (postgres && field.find('.') == std::string_view::npos) {
         return std::string(field);
     }
-    return "$.\"" + std::string(field) + "\"";
-}
-
-std::string_view Session::jsonNestedFieldExpression() const
-{
-    return dialect() == Dialect::Postgres ? "(body #>> CAST(? AS text[]))" : "CAST(json_extract(body, ?) AS TEXT)";
-}
-
-std::string Session::jsonNestedFieldPath(std::string_view dottedPath) const
-{
     // Each name is quoted, as a PostgreSQL array element and as an SQLite path step.
-    const bool postgres = dialect() == Dialect::Postgres;
     std::string path = postgres ? "{" : "$";
     std::size_t start = 0;
-    while (start <= dottedPath.size()) {
-        const auto end = std::min(dottedPath.find('.', start), dottedPath.size());
+    while (start <= field.size()) {
+        const auto end = std::min(field.find('.', start), field.size());
         std::string name;
-        for (const char c : dottedPath.substr(start, end - start)) {
+        for (const char c : field.substr(start, end - start)) {
             if (c == '"' || c == '\\') {
                 name += '\\';
             }

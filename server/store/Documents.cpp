@@ -85,7 +85,7 @@ std::vector<Document> listDocuments(Session &session, const std::string &orgId, 
             if (!isFieldName(filter.field)) {
                 throw ApiError::invalidField(filter.field, "is not a field that lists can be filtered by");
             }
-            sql += " AND " + std::string(session.jsonFieldExpression()) + " = ?";
+            sql += " AND " + std::string(session.jsonFieldExpression(filter.field)) + " = ?";
             params.emplace_back(session.jsonFieldPath(filter.field));
         }
         params.emplace_back(filter.value);

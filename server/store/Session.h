@@ -64,13 +64,11 @@ public:
     }
     std::int64_t execute(std::string_view sql, const std::vector<Value> &params) { return run(sql, params).changed; }
 
-    // `body` of a documents row read as a JSON field, in this backend's words:
-    // an SQL expression taking the field's path as the next `?` and the path to bind.
-    std::string_view jsonFieldExpression() const;
+    // `body` of a documents row read as a JSON field, in this backend's words: an SQL
+    // expression taking the field's path as the next `?`, and the path to bind. A dotted
+    // field reads inside nested objects ("billTo.name").
+    std::string_view jsonFieldExpression(std::string_view field) const;
     std::string jsonFieldPath(std::string_view field) const;
-    // The same for a field inside nested objects, its path written with dots ("billTo.name").
-    std::string_view jsonNestedFieldExpression() const;
-    std::string jsonNestedFieldPath(std::string_view dottedPath) const;
 
 protected:
     struct Result {

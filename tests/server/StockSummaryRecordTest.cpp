@@ -113,7 +113,7 @@ TEST_P(StockSummaryRecordStore, ReadsAsTheDatabaseReadsStoredRecords)
                 std::vector<store::Value> params;
                 for (const auto name : kNames) {
                     sql += ", ";
-                    sql += s.jsonFieldExpression();
+                    sql += s.jsonFieldExpression(name);
                     params.emplace_back(s.jsonFieldPath(name));
                 }
                 sql += " FROM documents WHERE id = ?";

@@ -36,8 +36,20 @@ struct EmbeddedClient {
     shell::AppConfig config;
     core::MemoryStore persistent;
     core::MemorySecretStore secrets;
+    // Asks the service for its health through the client, as a screen's call would.
+    void askHealth(bool &healthy)
+    {
+        client->service().get(
+            QStringLiteral("/api/health"), &caller,
+            [&healthy](const core::ServiceReply &reply) {
+                healthy = core::LocalService::isHealthAnswer(reply.status, reply.bytes);
+            },
+            core::ServiceClient::Scope::Account);
+    }
+
     core::LocalService *service = nullptr;
     std::unique_ptr<app::ClientShell> client;
+    QObject caller; // goes first, and a late answer with it
 };
 
 } // namespace
@@ -53,14 +65,8 @@ TEST(EmbeddedStart, TheFirstScreenComesBeforeTheServiceAndItsCallsGoOnceItAnswer
     EXPECT_TRUE(client.window().loaded());
     EXPECT_TRUE(client.service().baseUrl().isEmpty());
 
-    QObject screen;
     bool healthy = false;
-    client.service().get(
-        QStringLiteral("/api/health"), &screen,
-        [&](const core::ServiceReply &reply) {
-            healthy = core::LocalService::isHealthAnswer(reply.status, reply.bytes);
-        },
-        core::ServiceClient::Scope::Account);
+    embedded.askHealth(healthy);
     QTRY_VERIFY_WITH_TIMEOUT(healthy, 30000);
     EXPECT_FALSE(client.window().errorBoundary().hasError());
 }
@@ -82,14 +88,8 @@ TEST(EmbeddedStart, AServiceStartedAfterTheFirstScreenAnswersItsHeldCalls)
     app::ClientShell &client = *embedded.client;
     client.start();
     ASSERT_TRUE(client.window().loaded());
-    QObject screen;
     bool healthy = false;
-    client.service().get(
-        QStringLiteral("/api/health"), &screen,
-        [&](const core::ServiceReply &reply) {
-            healthy = core::LocalService::isHealthAnswer(reply.status, reply.bytes);
-        },
-        core::ServiceClient::Scope::Account);
+    embedded.askHealth(healthy);
     embedded.service->start();
     QTRY_VERIFY_WITH_TIMEOUT(healthy, 30000);
     EXPECT_FALSE(client.window().errorBoundary().hasError());
