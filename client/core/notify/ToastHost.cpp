@@ -131,10 +131,11 @@ int ToastHost::clearOfButtons(int top, int left) const
     const int band = top + kHeaderBand;
     QList<QRect> buttons;
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        if (isAncestorOf(button) || !button->isVisible() || !button->isEnabled() || button->visibleRegion().isEmpty())
+        if (isAncestorOf(button) || !button->isVisible() || !button->isEnabled())
             continue;
+        // Where a button sits is cheap to learn, what of it shows is not: the band first.
         const QRect shown(button->mapTo(window, QPoint(0, 0)), button->size());
-        if (shown.top() < band)
+        if (shown.top() < band && !button->visibleRegion().isEmpty())
             buttons << shown;
     }
     // Moving down may meet the next button of the band; a few passes settle it.
